@@ -1,0 +1,61 @@
+// The session record: everything a caller creates or opens lives in one session.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/handles.h"
+#include "platform/types.h"
+
+namespace k8 {
+
+using platform::HANDLE16;
+using platform::HWND;
+
+// Calls back into the caller with the collected warnings text.
+using WarningProc = void (*)(const char* text);
+
+// State that a higher subsystem keeps per session (the transaction journal, the network side).
+// The session owns it; the subsystem downcasts it.
+struct SessionPart {
+  virtual ~SessionPart() = default;
+};
+
+struct Session {
+  HANDLE16 ownHandle = 0;
+  std::string userId;  // 1 to 8 characters
+  WarningProc warningProc = nullptr;
+
+  // Warnings text. The "block" models the movable memory block: without it, messages are dropped.
+  bool hasWarningsBlock = false;
+  std::string warnings;
+  size_t warningsCapacity = 0;  // block size in bytes; grows by 300
+  int warningCount = 0;
+  bool errorHandlingEnabled = true;
+
+  bool transactionInProgress = false;
+  std::unique_ptr<SessionPart> transaction;  // the running transaction's journal
+
+  // Records the session owns, as handles (catalogs, catalogs under definition, open tables).
+  std::vector<HANDLE16> loadedCatalogs;
+  std::vector<HANDLE16> catalogsUnderDefinition;
+  std::vector<HANDLE16> openTables;
+
+  std::string defaultDateFormat = "YYYYMMDD";
+  int16_t twoDigitYearPivot = 10;
+  std::string workDirectory;  // always ends in a backslash once set
+
+  HWND notifyWindow = 0;
+  HWND ownNotifyWindow = 0;
+  bool waitShown = false;
+
+  int16_t sessionMode = 0;
+  bool network = false;
+  std::unique_ptr<SessionPart> networkPart;  // control directory, files, locks
+};
+
+// The live session for a user handle, or nullptr (no message).
+Session* FindSession(HANDLE16 user);
+
+}  // namespace k8
