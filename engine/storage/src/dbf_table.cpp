@@ -251,6 +251,9 @@ uint32_t DbfTable::RecordPosition(int32_t record) const {
   return headerLength_ + static_cast<uint32_t>(record - 1) * recordLength_;
 }
 
+// Open indexes receive every new and changed key, also in record order (order number 0):
+// skipping them there would leave records out of their indexes. Pack suppresses the updates
+// with order number -1 while records move.
 void DbfTable::AppendRecord() {
   if (recordBuffer_.empty()) {
     Fail(file_error::kFileNotOpen);
@@ -269,7 +272,7 @@ void DbfTable::AppendRecord() {
   currentDeleted_ = recordBuffer_[dbf::kDeletionFlagOffset] == dbf::kDeletedFlag;
   UpdateHeader();
   if (error() != file_error::kOk) return;
-  if (orderNumber_ > 0) {
+  if (orderNumber_ >= 0) {
     for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
       if (indexes_[slot]) indexes_[slot]->UpdateFromRecord(currentRecord_, true);
     }
@@ -434,7 +437,7 @@ void DbfTable::WriteRecord(int32_t record) {
   state_ = TableState::kChanged;
   WriteAt(RecordPosition(record), recordBuffer_.data(), recordLength_);
   if (error() != file_error::kOk) return;
-  if (orderNumber_ > 0) {
+  if (orderNumber_ >= 0) {
     for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
       if (indexes_[slot]) indexes_[slot]->UpdateFromRecord(currentRecord_, false);
     }

@@ -35,7 +35,10 @@ std::unique_ptr<DbfTable> OpenTableFile(HANDLE16 user, std::string_view path, ui
   Engine().currentUser = user;
   std::string dataPath = DataFilePath(path);
   std::unique_ptr<DbfTable> table = DbfTable::Construct(dataPath, indexKind, openMode);
-  if (!table || table->error() != file_error::kOk) return nullptr;
+  // A missing file leaves an unusable object (its box has been shown): no table either.
+  if (!table || table->error() != file_error::kOk || table->state() == TableState::kMissing) {
+    return nullptr;
+  }
   table->OpenTable();
   if (table->error() != file_error::kOk) return nullptr;
   table->SetAlias(AliasOf(path));

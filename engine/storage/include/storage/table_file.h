@@ -12,8 +12,8 @@
 namespace k8 {
 
 // Sets the engine's current user, constructs the table for path (".DBF" added when the path
-// has no extension) and opens it with its memo file; nullptr when construction or the open
-// fails. Sets the alias and the memo line width (250) and turns the show-deleted switch off.
+// has no extension) and opens it with its memo file; nullptr when the file is missing or
+// damaged (after the "Database Error" box) or cannot be opened (after the file message). Sets the alias and the memo line width (250) and turns the show-deleted switch off.
 std::unique_ptr<DbfTable> OpenTableFile(HANDLE16 user, std::string_view path, uint16_t indexKind,
                                         uint8_t openMode);
 // Done, and the reference is cleared.
