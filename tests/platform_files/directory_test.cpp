@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dosfile.h"
+#include "files_test_support.h"
 #include "temp_dir.h"
 
 namespace platform {
@@ -20,15 +21,15 @@ class DirectorySearchTest : public ::testing::Test {
     ASSERT_FALSE(dir_.path().empty());
     for (const char* name : {"LIST.DBF", "list.ndx", "Names.dbf", "k8Tmp001.DBF", "README",
                              ".hidden.dbf", "ro.dbf", "MAILBOX.sco"}) {
-      k8test::WriteHostFile(dir_ / name, name);
+      k8test::WriteHostFile(dir_.file(name), name);
     }
-    ASSERT_EQ(chmod((dir_ / "ro.dbf").c_str(), 0444), 0);
-    ASSERT_EQ(mkdir((dir_ / "SubDir").c_str(), 0777), 0);
-    k8test::WriteHostFile(dir_ / "SubDir/Inner.DBF", "inner");
+    ASSERT_EQ(chmod((dir_.file("ro.dbf")).c_str(), 0444), 0);
+    ASSERT_EQ(mkdir((dir_.file("SubDir")).c_str(), 0777), 0);
+    k8test::WriteHostFile(dir_.file("SubDir/Inner.DBF"), "inner");
   }
   std::vector<std::string> Names(const std::string& pattern, uint8_t attributes = 0) {
     std::vector<FindEntry> found;
-    EXPECT_EQ(DosFindAll(dir_ / pattern, attributes, &found), dos::kOk);
+    EXPECT_EQ(DosFindAll(dir_.file(pattern), attributes, &found), dos::kOk);
     std::vector<std::string> names;
     for (const auto& entry : found) names.push_back(entry.name);
     return names;
@@ -71,7 +72,7 @@ TEST_F(DirectorySearchTest, WildcardsMatchWithoutCase) {
 
 TEST_F(DirectorySearchTest, EntriesCarryAttributesSizeAndTime) {
   std::vector<FindEntry> found;
-  ASSERT_EQ(DosFindAll(dir_ / "*", kAttrHidden | kAttrSystem | kAttrDirectory, &found),
+  ASSERT_EQ(DosFindAll(dir_.file("*"), kAttrHidden | kAttrSystem | kAttrDirectory, &found),
             dos::kOk);
   auto entry = [&](const std::string& name) {
     for (const auto& e : found) {
@@ -88,7 +89,7 @@ TEST_F(DirectorySearchTest, EntriesCarryAttributesSizeAndTime) {
   EXPECT_EQ(entry("SubDir").size, 0u);
 
   DosHandle handle = 0;
-  ASSERT_EQ(DosOpen(dir_ / "LIST.DBF", kAccessRead, &handle), dos::kOk);
+  ASSERT_EQ(DosOpen(dir_.file("LIST.DBF"), kAccessRead, &handle), dos::kOk);
   uint16_t date = 0, time = 0;
   ASSERT_EQ(DosGetFileTime(handle, &date, &time), dos::kOk);
   EXPECT_EQ(DosClose(handle), dos::kOk);
@@ -99,13 +100,13 @@ TEST_F(DirectorySearchTest, EntriesCarryAttributesSizeAndTime) {
 
 TEST_F(DirectorySearchTest, FindFirstAndTheErrorsOfASearch) {
   FindEntry first;
-  ASSERT_EQ(DosFindFirst(dir_ / "*.dbf", 0, &first), dos::kOk);
+  ASSERT_EQ(DosFindFirst(dir_.file("*.dbf"), 0, &first), dos::kOk);
   EXPECT_EQ(first.name, "LIST.DBF");
-  EXPECT_EQ(DosFindFirst(dir_ / "*.NTX", 0, &first), dos::kNoMoreFiles);
-  EXPECT_EQ(DosFindFirst(dir_ / "NODIR\\*.*", 0, &first), dos::kPathNotFound);
+  EXPECT_EQ(DosFindFirst(dir_.file("*.NTX"), 0, &first), dos::kNoMoreFiles);
+  EXPECT_EQ(DosFindFirst(dir_.file("NODIR\\*.*"), 0, &first), dos::kPathNotFound);
   std::vector<FindEntry> found;
-  EXPECT_EQ(DosFindAll(dir_ / "S*\\*.DBF", 0, &found), dos::kPathNotFound);
-  EXPECT_EQ(DosFindAll(dir_ / "LIST.DBF\\*", 0, &found), dos::kPathNotFound);
+  EXPECT_EQ(DosFindAll(dir_.file("S*\\*.DBF"), 0, &found), dos::kPathNotFound);
+  EXPECT_EQ(DosFindAll(dir_.file("LIST.DBF\\*"), 0, &found), dos::kPathNotFound);
   EXPECT_TRUE(found.empty());
 }
 

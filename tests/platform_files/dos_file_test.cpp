@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dosfile.h"
+#include "files_test_support.h"
 #include "temp_dir.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ class DosFileTest : public ::testing::Test {
 
   DosHandle CreateWith(const std::string& name, const std::string& bytes) {
     DosHandle handle = 0;
-    EXPECT_EQ(DosCreate(dir_ / name, 0, &handle), dos::kOk);
+    EXPECT_EQ(DosCreate(dir_.file(name), 0, &handle), dos::kOk);
     uint32_t done = 0;
     EXPECT_EQ(DosWrite(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done),
               dos::kOk);
@@ -50,7 +51,7 @@ class DosFileTest : public ::testing::Test {
 
 TEST_F(DosFileTest, WriteSeekReadSizeAndTruncate) {
   DosHandle handle = CreateWith("NEW.DBF", "0123456789");
-  EXPECT_TRUE(k8test::HostExists(dir_ / "NEW.DBF"));  // spelled as given
+  EXPECT_TRUE(k8test::HostExists(dir_.file("NEW.DBF")));  // spelled as given
   EXPECT_EQ(SizeOf(handle), 10u);
 
   uint32_t position = 0;
@@ -80,29 +81,29 @@ TEST_F(DosFileTest, WriteSeekReadSizeAndTruncate) {
   EXPECT_EQ(ReadAt(handle, 0, 10), std::string("0123\0\0", 6));
   EXPECT_EQ(DosFlush(handle), dos::kOk);
   EXPECT_EQ(DosClose(handle), dos::kOk);
-  EXPECT_EQ(ReadHostFile(dir_ / "NEW.DBF"), std::string("0123\0\0", 6));
+  EXPECT_EQ(ReadHostFile(dir_.file("NEW.DBF")), std::string("0123\0\0", 6));
 }
 
 TEST_F(DosFileTest, CreateTruncatesAnExistingFileUnderItsOwnName) {
-  WriteHostFile(dir_ / "LIST.DBF", "old contents");
+  WriteHostFile(dir_.file("LIST.DBF"), "old contents");
   DosHandle handle = 0;
-  ASSERT_EQ(DosCreate(dir_ / "list.dbf", 0, &handle), dos::kOk);
+  ASSERT_EQ(DosCreate(dir_.file("list.dbf"), 0, &handle), dos::kOk);
   EXPECT_EQ(SizeOf(handle), 0u);
   EXPECT_EQ(DosClose(handle), dos::kOk);
   EXPECT_EQ(k8test::NamesIn(dir_.path()), std::set<std::string>{"LIST.DBF"});
 
-  EXPECT_EQ(DosCreateNew(dir_ / "List.Dbf", 0, &handle), dos::kFileExists);
+  EXPECT_EQ(DosCreateNew(dir_.file("List.Dbf"), 0, &handle), dos::kFileExists);
   EXPECT_EQ(handle, 0);
-  ASSERT_EQ(DosCreateNew(dir_ / "Other.Dbf", 0, &handle), dos::kOk);
+  ASSERT_EQ(DosCreateNew(dir_.file("Other.Dbf"), 0, &handle), dos::kOk);
   EXPECT_EQ(DosClose(handle), dos::kOk);
-  EXPECT_TRUE(k8test::HostExists(dir_ / "Other.Dbf"));
+  EXPECT_TRUE(k8test::HostExists(dir_.file("Other.Dbf")));
 }
 
 TEST_F(DosFileTest, AccessModesLimitWhatAHandleMayDo) {
   DosClose(CreateWith("F.DAT", "abc"));
   DosHandle reader = 0, writer = 0;
-  ASSERT_EQ(DosOpen(dir_ / "F.DAT", kAccessRead | kShareDenyNone, &reader), dos::kOk);
-  ASSERT_EQ(DosOpen(dir_ / "F.DAT", kAccessWrite | kShareDenyNone, &writer), dos::kOk);
+  ASSERT_EQ(DosOpen(dir_.file("F.DAT"), kAccessRead | kShareDenyNone, &reader), dos::kOk);
+  ASSERT_EQ(DosOpen(dir_.file("F.DAT"), kAccessWrite | kShareDenyNone, &writer), dos::kOk);
   char byte = 'x';
   uint32_t done = 0;
   EXPECT_EQ(DosWrite(reader, &byte, 1, &done), dos::kAccessDenied);
@@ -116,28 +117,28 @@ TEST_F(DosFileTest, AccessModesLimitWhatAHandleMayDo) {
 
 TEST_F(DosFileTest, ReadOnlyFilesCanBeReadButNotWrittenOrDeleted) {
   DosHandle handle = 0;
-  ASSERT_EQ(DosCreate(dir_ / "RO.DAT", kAttrReadOnly, &handle), dos::kOk);
+  ASSERT_EQ(DosCreate(dir_.file("RO.DAT"), kAttrReadOnly, &handle), dos::kOk);
   uint32_t done = 0;
   EXPECT_EQ(DosWrite(handle, "abc", 3, &done), dos::kOk);  // the creating handle still writes
   EXPECT_EQ(DosClose(handle), dos::kOk);
 
   uint8_t attributes = 0;
-  ASSERT_EQ(DosGetAttributes(dir_ / "ro.dat", &attributes), dos::kOk);
+  ASSERT_EQ(DosGetAttributes(dir_.file("ro.dat"), &attributes), dos::kOk);
   EXPECT_EQ(attributes & kAttrReadOnly, kAttrReadOnly);
   // Refused also when the process could write it anyway (root).
-  EXPECT_EQ(DosOpen(dir_ / "RO.DAT", kAccessReadWrite, &handle), dos::kAccessDenied);
-  EXPECT_EQ(DosOpen(dir_ / "RO.DAT", kAccessWrite, &handle), dos::kAccessDenied);
-  EXPECT_EQ(DosCreate(dir_ / "RO.DAT", 0, &handle), dos::kAccessDenied);
-  EXPECT_EQ(DosDelete(dir_ / "RO.DAT"), dos::kAccessDenied);
-  ASSERT_EQ(DosOpen(dir_ / "RO.DAT", kAccessRead, &handle), dos::kOk);
+  EXPECT_EQ(DosOpen(dir_.file("RO.DAT"), kAccessReadWrite, &handle), dos::kAccessDenied);
+  EXPECT_EQ(DosOpen(dir_.file("RO.DAT"), kAccessWrite, &handle), dos::kAccessDenied);
+  EXPECT_EQ(DosCreate(dir_.file("RO.DAT"), 0, &handle), dos::kAccessDenied);
+  EXPECT_EQ(DosDelete(dir_.file("RO.DAT")), dos::kAccessDenied);
+  ASSERT_EQ(DosOpen(dir_.file("RO.DAT"), kAccessRead, &handle), dos::kOk);
   EXPECT_EQ(ReadAt(handle, 0, 3), "abc");
   EXPECT_EQ(DosClose(handle), dos::kOk);
 
-  ASSERT_EQ(DosSetAttributes(dir_ / "RO.DAT", 0), dos::kOk);
-  ASSERT_EQ(DosGetAttributes(dir_ / "RO.DAT", &attributes), dos::kOk);
+  ASSERT_EQ(DosSetAttributes(dir_.file("RO.DAT"), 0), dos::kOk);
+  ASSERT_EQ(DosGetAttributes(dir_.file("RO.DAT"), &attributes), dos::kOk);
   EXPECT_EQ(attributes, kAttrArchive);
-  EXPECT_EQ(DosDelete(dir_ / "RO.DAT"), dos::kOk);
-  EXPECT_FALSE(k8test::HostExists(dir_ / "RO.DAT"));
+  EXPECT_EQ(DosDelete(dir_.file("RO.DAT")), dos::kOk);
+  EXPECT_FALSE(k8test::HostExists(dir_.file("RO.DAT")));
 }
 
 TEST_F(DosFileTest, DuplicateSharesThePositionAndOutlivesTheOriginal) {
@@ -168,7 +169,7 @@ TEST_F(DosFileTest, FileTimeRoundTripsInPackedForm) {
   EXPECT_EQ(readTime, time);
   EXPECT_EQ(DosClose(handle), dos::kOk);
   FindEntry entry;
-  ASSERT_EQ(DosFindFirst(dir_ / "t.dat", 0, &entry), dos::kOk);
+  ASSERT_EQ(DosFindFirst(dir_.file("t.dat"), 0, &entry), dos::kOk);
   EXPECT_EQ(entry.dosDate, date);
   EXPECT_EQ(entry.dosTime, time);
 }
@@ -189,57 +190,57 @@ TEST_F(DosFileTest, WriteFaultHookFailsWritesAfterTheCountUntilCleared) {
   SetWriteFaultAfter(-1);
   EXPECT_EQ(DosWrite(handle, "kl", 2, &done), dos::kOk);
   EXPECT_EQ(DosClose(handle), dos::kOk);
-  EXPECT_EQ(ReadHostFile(dir_ / "W.DAT"), "abcdkl");
+  EXPECT_EQ(ReadHostFile(dir_.file("W.DAT")), "abcdkl");
 }
 
 TEST_F(DosFileTest, DeleteAndRenameFindNamesWithoutCase) {
-  WriteHostFile(dir_ / "DATA.TXT", "data");
-  WriteHostFile(dir_ / "OTHER.TXT", "other");
-  ASSERT_EQ(mkdir((dir_ / "Sub").c_str(), 0777), 0);
+  WriteHostFile(dir_.file("DATA.TXT"), "data");
+  WriteHostFile(dir_.file("OTHER.TXT"), "other");
+  ASSERT_EQ(mkdir((dir_.file("Sub")).c_str(), 0777), 0);
 
-  EXPECT_EQ(DosRename(dir_ / "data.txt", dir_ / "OTHER.txt"), dos::kAccessDenied);
-  EXPECT_EQ(DosRename(dir_ / "missing.txt", dir_ / "x.txt"), dos::kFileNotFound);
-  EXPECT_EQ(DosRename(dir_ / "data.txt", dir_ / "NODIR\\x.txt"), dos::kPathNotFound);
+  EXPECT_EQ(DosRename(dir_.file("data.txt"), dir_.file("OTHER.txt")), dos::kAccessDenied);
+  EXPECT_EQ(DosRename(dir_.file("missing.txt"), dir_.file("x.txt")), dos::kFileNotFound);
+  EXPECT_EQ(DosRename(dir_.file("data.txt"), dir_.file("NODIR\\x.txt")), dos::kPathNotFound);
   // The same file in another case: only the spelling changes.
-  EXPECT_EQ(DosRename(dir_ / "data.txt", dir_ / "Data.txt"), dos::kOk);
-  EXPECT_EQ(ReadHostFile(dir_ / "Data.txt"), "data");
-  EXPECT_FALSE(k8test::HostExists(dir_ / "DATA.TXT"));
+  EXPECT_EQ(DosRename(dir_.file("data.txt"), dir_.file("Data.txt")), dos::kOk);
+  EXPECT_EQ(ReadHostFile(dir_.file("Data.txt")), "data");
+  EXPECT_FALSE(k8test::HostExists(dir_.file("DATA.TXT")));
   // Into another directory, found without case.
-  EXPECT_EQ(DosRename(dir_ / "DATA.TXT", dir_ / "SUB\\Moved.txt"), dos::kOk);
-  EXPECT_EQ(ReadHostFile(dir_ / "Sub/Moved.txt"), "data");
+  EXPECT_EQ(DosRename(dir_.file("DATA.TXT"), dir_.file("SUB\\Moved.txt")), dos::kOk);
+  EXPECT_EQ(ReadHostFile(dir_.file("Sub/Moved.txt")), "data");
 
   // An open file may be deleted; its handle keeps working.
   DosHandle handle = 0;
-  ASSERT_EQ(DosOpen(dir_ / "other.TXT", kAccessRead | kShareDenyAll, &handle), dos::kOk);
-  EXPECT_EQ(DosDelete(dir_ / "Other.txt"), dos::kOk);
-  EXPECT_FALSE(k8test::HostExists(dir_ / "OTHER.TXT"));
+  ASSERT_EQ(DosOpen(dir_.file("other.TXT"), kAccessRead | kShareDenyAll, &handle), dos::kOk);
+  EXPECT_EQ(DosDelete(dir_.file("Other.txt")), dos::kOk);
+  EXPECT_FALSE(k8test::HostExists(dir_.file("OTHER.TXT")));
   EXPECT_EQ(ReadAt(handle, 0, 5), "other");
   EXPECT_EQ(DosClose(handle), dos::kOk);
-  EXPECT_EQ(DosDelete(dir_ / "SUB"), dos::kAccessDenied);
+  EXPECT_EQ(DosDelete(dir_.file("SUB")), dos::kAccessDenied);
 }
 
 TEST_F(DosFileTest, DirectoriesAreMadeAndRemovedWithDosErrors) {
-  EXPECT_EQ(DosMakeDirectory(dir_ / "NEWDIR"), dos::kOk);
-  EXPECT_TRUE(k8test::HostExists(dir_ / "NEWDIR"));
-  EXPECT_EQ(DosMakeDirectory(dir_ / "newdir"), dos::kAccessDenied);
-  EXPECT_EQ(DosMakeDirectory(dir_ / "NODIR\\X"), dos::kPathNotFound);
-  WriteHostFile(dir_ / "NEWDIR/F", "x");
-  EXPECT_EQ(DosRemoveDirectory(dir_ / "newdir"), dos::kAccessDenied);  // not empty
-  EXPECT_EQ(DosRemoveDirectory(dir_ / "NODIR"), dos::kPathNotFound);
-  ASSERT_EQ(unlink((dir_ / "NEWDIR/F").c_str()), 0);
+  EXPECT_EQ(DosMakeDirectory(dir_.file("NEWDIR")), dos::kOk);
+  EXPECT_TRUE(k8test::HostExists(dir_.file("NEWDIR")));
+  EXPECT_EQ(DosMakeDirectory(dir_.file("newdir")), dos::kAccessDenied);
+  EXPECT_EQ(DosMakeDirectory(dir_.file("NODIR\\X")), dos::kPathNotFound);
+  WriteHostFile(dir_.file("NEWDIR/F"), "x");
+  EXPECT_EQ(DosRemoveDirectory(dir_.file("newdir")), dos::kAccessDenied);  // not empty
+  EXPECT_EQ(DosRemoveDirectory(dir_.file("NODIR")), dos::kPathNotFound);
+  ASSERT_EQ(unlink((dir_.file("NEWDIR/F")).c_str()), 0);
 
   char saved[4096];
   ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
-  ASSERT_EQ(chdir((dir_ / "NEWDIR").c_str()), 0);
-  EXPECT_EQ(DosRemoveDirectory(dir_ / "newdir"), dos::kCurrentDirectory);
+  ASSERT_EQ(chdir((dir_.file("NEWDIR")).c_str()), 0);
+  EXPECT_EQ(DosRemoveDirectory(dir_.file("newdir")), dos::kCurrentDirectory);
   ASSERT_EQ(chdir(saved), 0);
-  EXPECT_EQ(DosRemoveDirectory(dir_ / "newdir"), dos::kOk);
-  EXPECT_FALSE(k8test::HostExists(dir_ / "NEWDIR"));
+  EXPECT_EQ(DosRemoveDirectory(dir_.file("newdir")), dos::kOk);
+  EXPECT_FALSE(k8test::HostExists(dir_.file("NEWDIR")));
 }
 
 TEST_F(DosFileTest, FreeSpaceComesFromTheFileSystemOfThePath) {
   EXPECT_GT(DiskFreeBytes(dir_.path()), 0u);
-  EXPECT_GT(DiskFreeBytes(dir_ / "MISSING\\FILE.DBF"), 0u);  // nearest existing parent
+  EXPECT_GT(DiskFreeBytes(dir_.file("MISSING\\FILE.DBF")), 0u);  // nearest existing parent
 }
 
 }  // namespace

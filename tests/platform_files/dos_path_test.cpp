@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dosfile.h"
+#include "files_test_support.h"
 #include "temp_dir.h"
 
 namespace platform {
@@ -37,9 +38,9 @@ class DosPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
-    ASSERT_EQ(mkdir((dir_ / "Data").c_str(), 0777), 0);
-    ASSERT_EQ(mkdir((dir_ / "Data/Sub").c_str(), 0777), 0);
-    k8test::WriteHostFile(dir_ / "Data/Sub/Names.Dbf", "names");
+    ASSERT_EQ(mkdir((dir_.file("Data")).c_str(), 0777), 0);
+    ASSERT_EQ(mkdir((dir_.file("Data/Sub")).c_str(), 0777), 0);
+    k8test::WriteHostFile(dir_.file("Data/Sub/Names.Dbf"), "names");
   }
   // dir_ as a DOS path: drive letter and backslashes.
   std::string Dos(const std::string& rest) const {
@@ -75,8 +76,8 @@ TEST_F(DosPathTest, HostPathResolvesEveryComponentWithoutCaseAndKeepsNewNames) {
 }
 
 TEST_F(DosPathTest, OpenMatchesTheExactNameFirstThenAnyCase) {
-  k8test::WriteHostFile(dir_ / "abc.dbf", "lower");
-  k8test::WriteHostFile(dir_ / "ABC.DBF", "upper");
+  k8test::WriteHostFile(dir_.file("abc.dbf"), "lower");
+  k8test::WriteHostFile(dir_.file("ABC.DBF"), "upper");
   EXPECT_EQ(ContentOpenedFor(Dos("abc.dbf")), "lower");
   EXPECT_EQ(ContentOpenedFor(Dos("ABC.DBF")), "upper");
   // No exact match: the first of the two in byte order.
@@ -138,12 +139,12 @@ TEST(DosErrorMapping, HostErrorsBecomeDosCodes) {
 
 TEST(DosHandles, TooManyOpenFilesIsReported) {
   TempDir dir;
-  k8test::WriteHostFile(dir / "f", "x");
+  k8test::WriteHostFile(dir.file("f"), "x");
   std::vector<DosHandle> handles;
   DosError last = dos::kOk;
   for (int i = 0; i < 70000 && last == dos::kOk; ++i) {
     DosHandle handle = 0;
-    last = DosOpen(dir / "f", kAccessRead | kShareDenyNone, &handle);
+    last = DosOpen(dir.file("f"), kAccessRead | kShareDenyNone, &handle);
     if (last == dos::kOk) handles.push_back(handle);
   }
   EXPECT_EQ(last, dos::kTooManyOpenFiles);
@@ -151,7 +152,7 @@ TEST(DosHandles, TooManyOpenFilesIsReported) {
   for (DosHandle handle : handles) EXPECT_EQ(DosClose(handle), dos::kOk);
   // Closed handles are given out again, lowest first.
   DosHandle again = 0;
-  ASSERT_EQ(DosOpen(dir / "f", kAccessRead, &again), dos::kOk);
+  ASSERT_EQ(DosOpen(dir.file("f"), kAccessRead, &again), dos::kOk);
   EXPECT_EQ(again, handles.front());
   EXPECT_EQ(DosClose(again), dos::kOk);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dosfile.h"
+#include "files_test_support.h"
 #include "temp_dir.h"
 
 namespace platform {
@@ -38,7 +39,7 @@ class LockTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::string file_ = dir_ / "LOCKS.DAT";
+  std::string file_ = dir_.file("LOCKS.DAT");
 };
 
 TEST_F(LockTest, ALockIsRefusedToAnotherHandleOfThisProcess) {

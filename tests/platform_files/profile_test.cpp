@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/profile.h"
+#include "files_test_support.h"
 #include "temp_dir.h"
 
 namespace platform {
@@ -41,7 +42,7 @@ class ProfileTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::string ini_ = dir_ / "Wisp.ini";
+  std::string ini_ = dir_.file("Wisp.ini");
 };
 
 TEST_F(ProfileTest, ReadsValuesTrimmedAndUnquotedWithNamesWithoutCase) {
@@ -55,12 +56,12 @@ TEST_F(ProfileTest, ReadsValuesTrimmedAndUnquotedWithNamesWithoutCase) {
 }
 
 TEST_F(ProfileTest, MissingFileSectionOrKeyGivesTheDefault) {
-  EXPECT_EQ(GetPrivateProfileString("Options", "Order", "UNKNOWN", dir_ / "none.ini"), "UNKNOWN");
+  EXPECT_EQ(GetPrivateProfileString("Options", "Order", "UNKNOWN", dir_.file("none.ini")), "UNKNOWN");
   EXPECT_EQ(Get("Nowhere", "Order"), "UNKNOWN");
   EXPECT_EQ(Get("Options", "Missing"), "UNKNOWN");
   EXPECT_EQ(Get("Options", "; the last entry"), "UNKNOWN");  // comments are not entries
   EXPECT_EQ(GetPrivateProfileInt("Types", "Missing", 5, ini_), 5);
-  EXPECT_EQ(GetPrivateProfileInt("Options", "Order", 5, dir_ / "none.ini"), 5);
+  EXPECT_EQ(GetPrivateProfileInt("Options", "Order", 5, dir_.file("none.ini")), 5);
 }
 
 TEST_F(ProfileTest, WritingAnExistingKeyChangesOnlyItsValue) {
@@ -79,7 +80,7 @@ TEST_F(ProfileTest, WritingCreatesWhatIsMissingAndKeepsTheRest) {
   expected += "\r\n[Window]\r\nLeft=50\r\n";
   EXPECT_EQ(ReadHostFile(ini_), expected);
 
-  const std::string fresh = dir_ / "New.ini";
+  const std::string fresh = dir_.file("New.ini");
   ASSERT_TRUE(WritePrivateProfileString("Options", "Order", "2", fresh));
   EXPECT_EQ(ReadHostFile(fresh), "[Options]\r\nOrder=2\r\n");
 }
@@ -104,8 +105,8 @@ TEST_F(ProfileTest, NullValueRemovesTheKeyAndNullKeyTheSection) {
   EXPECT_EQ(Get("Options", "Browser"), "UNKNOWN");
   // Removing what is not there changes nothing and creates no file.
   ASSERT_TRUE(WritePrivateProfileString("Options", "Order", nullptr, ini_));
-  ASSERT_TRUE(WritePrivateProfileString("Gone", nullptr, nullptr, dir_ / "none.ini"));
-  EXPECT_FALSE(k8test::HostExists(dir_ / "none.ini"));
+  ASSERT_TRUE(WritePrivateProfileString("Gone", nullptr, nullptr, dir_.file("none.ini")));
+  EXPECT_FALSE(k8test::HostExists(dir_.file("none.ini")));
 }
 
 TEST_F(ProfileTest, DosNamesFindTheExistingFile) {
@@ -126,7 +127,7 @@ TEST_F(ProfileTest, RelativeNamesAreInTheCurrentDirectory) {
   EXPECT_EQ(GetPrivateProfileString("Types", "1", "", "wisp.ini"), "World Wide Web");
   EXPECT_TRUE(WritePrivateProfileString("Types", "2", "Gopher", "Other.ini"));
   ASSERT_EQ(chdir(saved), 0);
-  EXPECT_EQ(ReadHostFile(dir_ / "Other.ini"), "[Types]\r\n2=Gopher\r\n");
+  EXPECT_EQ(ReadHostFile(dir_.file("Other.ini")), "[Types]\r\n2=Gopher\r\n");
 }
 
 TEST_F(ProfileTest, WritesReplaceTheFileWholeAndKeepItsPermissions) {
@@ -143,9 +144,9 @@ TEST_F(ProfileTest, AFileThatCannotBeWrittenGivesFalse) {
   EXPECT_FALSE(WritePrivateProfileString("Options", "Order", "2", ini_));
   EXPECT_FALSE(WritePrivateProfileString("Options", nullptr, nullptr, ini_));
   EXPECT_EQ(ReadHostFile(ini_), kSettings);
-  EXPECT_FALSE(WritePrivateProfileString("Options", "Order", "2", dir_ / "NODIR/x.ini"));
-  ASSERT_EQ(mkdir((dir_ / "Dir.ini").c_str(), 0777), 0);
-  EXPECT_FALSE(WritePrivateProfileString("Options", "Order", "2", dir_ / "Dir.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("Options", "Order", "2", dir_.file("NODIR/x.ini")));
+  ASSERT_EQ(mkdir((dir_.file("Dir.ini")).c_str(), 0777), 0);
+  EXPECT_FALSE(WritePrivateProfileString("Options", "Order", "2", dir_.file("Dir.ini")));
   EXPECT_EQ(k8test::NamesIn(dir_.path()), (std::set<std::string>{"Dir.ini", "Wisp.ini"}));
 }
 

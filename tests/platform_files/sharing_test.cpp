@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dosfile.h"
+#include "files_test_support.h"
 #include "temp_dir.h"
 
 namespace platform {
@@ -91,7 +92,7 @@ class SharingTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  std::string file_ = dir_ / "SHARED.DBF";
+  std::string file_ = dir_.file("SHARED.DBF");
 };
 
 TEST_F(SharingTest, TwoHandlesOfOneProcessFollowTheDosTable) { CheckTable(false, false); }
