@@ -17,8 +17,14 @@ constexpr int kLastYear = 9999;
 constexpr int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr int kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+constexpr bool LeapYear(int year) {
+  if (year % 4 != 0 || year == 4) return false;
+  if (year >= kReformYear && year % 100 == 0) return (year / 100) % 4 == 0;
+  return true;
+}
+
 // The count of days before 1 January of `year`, as if October 1582 were complete.
-int32_t UncorrectedDaysBeforeYear(int year) {
+constexpr int32_t UncorrectedDaysBeforeYear(int year) {
   int32_t previous = year - 1;
   int32_t days = 365 * previous + previous / 4;
   if (year > 4) days -= 1;  // year 4 is not a leap year
@@ -27,15 +33,16 @@ int32_t UncorrectedDaysBeforeYear(int year) {
 }
 
 // Steps 1 and 2 of the day number: no range checks, no October 1582 correction.
-int32_t UncorrectedDayNumber(int year, int month, int day) {
+constexpr int32_t UncorrectedDayNumber(int year, int month, int day) {
   int32_t n = UncorrectedDaysBeforeYear(year) + day;
   if (month >= 1 && month <= 12) n += kDaysBeforeMonth[month - 1];
-  if (IsLeapYear(year) && month > 2) n += 1;
+  if (LeapYear(year) && month > 2) n += 1;
   return n;
 }
 
 // 4 October 1582, the last day before the missing ones.
-const int32_t kLastJulianDay = UncorrectedDayNumber(kReformYear, 10, 4);
+constexpr int32_t kLastJulianDay = UncorrectedDayNumber(kReformYear, 10, 4);
+static_assert(kLastJulianDay == 577736);
 
 // A non-negative number in exactly `width` digits (the number fits).
 std::string ZeroPadded(int value, size_t width) {
@@ -67,11 +74,7 @@ int DigitsValue(std::string_view digits) {
   return value;
 }
 
-bool IsLeapYear(int year) {
-  if (year % 4 != 0 || year == 4) return false;
-  if (year >= kReformYear && year % 100 == 0) return (year / 100) % 4 == 0;
-  return true;
-}
+bool IsLeapYear(int year) { return LeapYear(year); }
 
 int DaysInYear(int year) {
   if (year == kReformYear) return 365 - kMissingDays;
