@@ -1,0 +1,75 @@
+#include "storage/journal_pieces.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace k8 {
+namespace {
+
+uint64_t EndOf(const PieceMap::Map::value_type& entry) {
+  return uint64_t{entry.first} + entry.second.length;
+}
+
+}  // namespace
+
+void PieceMap::Record(uint32_t position, uint32_t length, DataRef data) {
+  if (length == 0) return;
+  const uint64_t end = uint64_t{position} + length;
+
+  // The piece that starts before position and reaches into the new one, if any; and the part of
+  // an old piece that survives beyond end, if any (at most one exists: pieces do not overlap).
+  auto next = pieces_.lower_bound(position);
+  Map::iterator before = pieces_.end();
+  if (next != pieces_.begin() && EndOf(*std::prev(next)) > position) before = std::prev(next);
+  Map::iterator last = pieces_.end();  // the last piece starting inside the new one
+  for (auto it = next; it != pieces_.end() && it->first < end; ++it) last = it;
+  const Map::iterator straddling = before != pieces_.end() && EndOf(*before) > end ? before
+                                   : last != pieces_.end() && EndOf(*last) > end   ? last
+                                                                                 : pieces_.end();
+
+  // Every node is allocated before the map is touched, so running out of memory changes nothing.
+  Map staging;
+  staging.emplace(position, Piece{length, data});
+  if (straddling != pieces_.end()) {
+    const uint64_t cut = end - straddling->first;
+    staging.emplace(static_cast<uint32_t>(end),
+                    Piece{static_cast<uint32_t>(straddling->second.length - cut),
+                          Advanced(straddling->second.data, cut)});
+  }
+
+  if (before != pieces_.end()) before->second.length = position - before->first;
+  while (next != pieces_.end() && next->first < end) next = pieces_.erase(next);
+  while (!staging.empty()) next = pieces_.insert(next, staging.extract(std::prev(staging.end())));
+}
+
+PieceMap::Map::const_iterator PieceMap::FirstEndingAfter(uint32_t position) const {
+  auto it = pieces_.upper_bound(position);
+  if (it != pieces_.begin() && EndOf(*std::prev(it)) > position) --it;
+  return it;
+}
+
+bool PieceMap::Covers(uint32_t position, uint32_t count) const {
+  const uint64_t end = uint64_t{position} + count;
+  uint64_t covered = position;
+  for (auto it = FirstEndingAfter(position); it != pieces_.end() && covered < end; ++it) {
+    if (it->first > covered) return false;
+    covered = EndOf(*it);
+  }
+  return covered >= end;
+}
+
+void PieceMap::Overlay(uint32_t position, uint32_t count, const JournalData& data,
+                       uint8_t* buffer) const {
+  const uint64_t end = uint64_t{position} + count;
+  for (auto it = FirstEndingAfter(position); it != pieces_.end() && it->first < end; ++it) {
+    const uint64_t from = std::max<uint64_t>(it->first, position);
+    const uint64_t to = std::min(EndOf(*it), end);
+    std::memcpy(buffer + (from - position), data.At(it->second.data) + (from - it->first),
+                to - from);
+  }
+}
+
+uint64_t PieceMap::End() const { return pieces_.empty() ? 0 : EndOf(*pieces_.rbegin()); }
+
+}  // namespace k8
