@@ -21,10 +21,14 @@ void SwitchOut(DbfTable& table) {
 }
 
 // Gives the files back, switches every enlisted table out and releases the journal.
-void EndTransaction(Session& session, TransactionState& state) {
+void ReleaseJournal(TransactionState& state) {
   state.journal->GiveBack();
   for (DbfTable* table : state.tables) SwitchOut(*table);
   state.journal.reset();
+}
+
+void EndTransaction(Session& session, TransactionState& state) {
+  ReleaseJournal(state);
   session.transactionInProgress = false;
 }
 
@@ -52,7 +56,12 @@ bool BeginTransaction(Session& session) {
     return false;
   }
   for (DbfTable* table : state.tables) {
-    if (!SetJournalMode(session, *table, true)) break;
+    // A table left outside would write to its files at once, beyond the reach of a rollback:
+    // the begin fails instead (its message has been added).
+    if (!SetJournalMode(session, *table, true)) {
+      ReleaseJournal(state);
+      return false;
+    }
   }
   session.transactionInProgress = true;
   return true;
@@ -80,6 +89,8 @@ bool RollbackTransaction(Session& session) {
   TransactionState& state = TransactionOf(session);
   state.journal->RestoreAfterFailedCommit();
   EndTransaction(session, state);
+  // The tables counted the records appended inside; their files no longer have them.
+  for (DbfTable* table : state.tables) table->RefreshRecordCount();
   return true;
 }
 

@@ -39,8 +39,8 @@ TransactionState& TransactionOf(Session& session);
 // The running transaction's journal, or nullptr.
 Journal* RunningJournal(Session& session);
 
-// DB_BEGINWORK: starts the journal and switches every enlisted table in (a table that cannot be
-// switched stops the switching but not the begin).
+// DB_BEGINWORK: starts the journal and switches every enlisted table in. When a table cannot be
+// switched, every file is given back and the begin fails.
 bool BeginTransaction(Session& session);
 // DB_COMMITWORK: writes every recorded piece, gives the files back and ends the transaction. A
 // failed commit leaves every file as it was and the transaction running.
