@@ -3,20 +3,15 @@
 
 #include "K8DBN200.h"
 #include "catalog/definition.h"
-#include "export_list.h"
 #include "frame/handle_checks.h"
 #include "frame/warnings.h"
+#include "routine_names.h"
 
 namespace {
 
 using k8::Session;
 namespace catalog = k8::catalog;
 using catalog::ArgFrom;
-
-// The routine names as messages spell them, from the export list.
-#define K8_ROUTINE_NAME(ordinal, name, routine) constexpr const char* k##name = routine;
-K8_EXPORT_LIST(K8_ROUTINE_NAME)
-#undef K8_ROUTINE_NAME
 
 // Runs the work of a call whose handles have been checked. A zero result is a failure whose
 // messages are in the session: they are reported. No C++ exception leaves the export; the only
@@ -46,7 +41,7 @@ catalog::TableDefinition* CheckedTable(Session& session, K8TDEF handle) {
 }  // namespace
 
 K8CAT DB_CREATECATALOG(K8USER user, const char* catalogName, const char* catalogFile) {
-  Session* session = k8::CheckUserHandle(kDB_CREATECATALOG, user);
+  Session* session = k8::CheckUserHandle(k8::routine::DB_CREATECATALOG, user);
   if (!session) return 0;
   return Guarded(*session, [&]() -> K8CAT {
     return catalog::CreateCatalog(*session, ArgFrom(catalogName), ArgFrom(catalogFile));
@@ -56,7 +51,7 @@ K8CAT DB_CREATECATALOG(K8USER user, const char* catalogName, const char* catalog
 K8TDEF DB_DEFINETABLE(K8USER user, K8CAT catalogHandle, const char* tableName,
                       const char* tableFile, const char* indexName, uint16_t format,
                       const char* oldFormatExtension) {
-  Session* session = k8::CheckUserHandle(kDB_DEFINETABLE, user);
+  Session* session = k8::CheckUserHandle(k8::routine::DB_DEFINETABLE, user);
   if (!session) return 0;
   catalog::Catalog* owner = CheckedCatalog(*session, catalogHandle);
   if (!owner) return 0;
@@ -70,7 +65,7 @@ K8TDEF DB_DEFINETABLE(K8USER user, K8CAT catalogHandle, const char* tableName,
 
 K8TDEF DB_DEFINEDERIVEDTABLE(K8USER user, K8CAT catalogHandle, const char* tableName,
                              const char* expression) {
-  Session* session = k8::CheckUserHandle(kDB_DEFINEDERIVEDTABLE, user);
+  Session* session = k8::CheckUserHandle(k8::routine::DB_DEFINEDERIVEDTABLE, user);
   if (!session) return 0;
   catalog::Catalog* owner = CheckedCatalog(*session, catalogHandle);
   if (!owner) return 0;
@@ -84,7 +79,7 @@ K8TDEF DB_DEFINEDERIVEDTABLE(K8USER user, K8CAT catalogHandle, const char* table
 int16_t DB_DEFINECOLUMN(K8USER user, K8TDEF tableHandle, const char* columnName, int16_t type,
                         int16_t width, int16_t decimals, const char* defaultValue,
                         int32_t columnId) {
-  Session* session = k8::CheckUserHandle(kDB_DEFINECOLUMN, user);
+  Session* session = k8::CheckUserHandle(k8::routine::DB_DEFINECOLUMN, user);
   if (!session) return 0;
   catalog::TableDefinition* table = CheckedTable(*session, tableHandle);
   if (!table) return 0;
@@ -96,7 +91,7 @@ int16_t DB_DEFINECOLUMN(K8USER user, K8TDEF tableHandle, const char* columnName,
 }
 
 int16_t DB_DEFINEPK(K8USER user, K8TDEF tableHandle, const char* columns) {
-  Session* session = k8::CheckUserHandle(kDB_DEFINEPK, user);
+  Session* session = k8::CheckUserHandle(k8::routine::DB_DEFINEPK, user);
   if (!session) return 0;
   catalog::TableDefinition* table = CheckedTable(*session, tableHandle);
   if (!table) return 0;
@@ -107,7 +102,7 @@ int16_t DB_DEFINEPK(K8USER user, K8TDEF tableHandle, const char* columns) {
 
 int16_t DB_DEFINEFK(K8USER user, K8TDEF tableHandle, const char* columns,
                     const char* referencedTable, uint16_t options) {
-  Session* session = k8::CheckUserHandle(kDB_DEFINEFK, user);
+  Session* session = k8::CheckUserHandle(k8::routine::DB_DEFINEFK, user);
   if (!session) return 0;
   catalog::TableDefinition* table = CheckedTable(*session, tableHandle);
   if (!table) return 0;
@@ -120,7 +115,7 @@ int16_t DB_DEFINEFK(K8USER user, K8TDEF tableHandle, const char* columns,
 }
 
 int16_t DB_DEFINEINDEX(K8USER user, K8TDEF tableHandle, const char* columns) {
-  Session* session = k8::CheckUserHandle(kDB_DEFINEINDEX, user);
+  Session* session = k8::CheckUserHandle(k8::routine::DB_DEFINEINDEX, user);
   if (!session) return 0;
   catalog::TableDefinition* table = CheckedTable(*session, tableHandle);
   if (!table) return 0;
@@ -130,7 +125,7 @@ int16_t DB_DEFINEINDEX(K8USER user, K8TDEF tableHandle, const char* columns) {
 }
 
 int16_t DB_SETCHARACTEROVERFLOWS(K8USER user, K8TDEF tableHandle, int16_t setting) {
-  Session* session = k8::CheckUserHandle(kDB_SETCHARACTEROVERFLOWS, user);
+  Session* session = k8::CheckUserHandle(k8::routine::DB_SETCHARACTEROVERFLOWS, user);
   if (!session) return 0;
   catalog::TableDefinition* table = CheckedTable(*session, tableHandle);
   if (!table) return 0;
@@ -139,7 +134,7 @@ int16_t DB_SETCHARACTEROVERFLOWS(K8USER user, K8TDEF tableHandle, int16_t settin
 }
 
 int16_t DB_SETNUMERICOVERFLOWS(K8USER user, K8TDEF tableHandle, int16_t setting) {
-  Session* session = k8::CheckUserHandle(kDB_SETNUMERICOVERFLOWS, user);
+  Session* session = k8::CheckUserHandle(k8::routine::DB_SETNUMERICOVERFLOWS, user);
   if (!session) return 0;
   catalog::TableDefinition* table = CheckedTable(*session, tableHandle);
   if (!table) return 0;
@@ -149,7 +144,7 @@ int16_t DB_SETNUMERICOVERFLOWS(K8USER user, K8TDEF tableHandle, int16_t setting)
 }
 
 int16_t DB_SETCONVERSIONERRORS(K8USER user, K8TDEF tableHandle, int16_t setting) {
-  Session* session = k8::CheckUserHandle(kDB_SETCONVERSIONERRORS, user);
+  Session* session = k8::CheckUserHandle(k8::routine::DB_SETCONVERSIONERRORS, user);
   if (!session) return 0;
   catalog::TableDefinition* table = CheckedTable(*session, tableHandle);
   if (!table) return 0;
@@ -159,7 +154,7 @@ int16_t DB_SETCONVERSIONERRORS(K8USER user, K8TDEF tableHandle, int16_t setting)
 }
 
 int16_t DB_WRITECATALOG(K8USER user, K8CAT catalogHandle) {
-  Session* session = k8::CheckUserHandle(kDB_WRITECATALOG, user);
+  Session* session = k8::CheckUserHandle(k8::routine::DB_WRITECATALOG, user);
   if (!session) return 0;
   catalog::Catalog* written = CheckedCatalog(*session, catalogHandle);
   if (!written) return 0;
@@ -170,7 +165,7 @@ int16_t DB_WRITECATALOG(K8USER user, K8CAT catalogHandle) {
 
 int16_t DB_CREATEINDEX(K8USER user, const char* catalogName, const char* tableName,
                        const char* indexName, const char* columns) {
-  Session* session = k8::CheckUserHandle(kDB_CREATEINDEX, user);
+  Session* session = k8::CheckUserHandle(k8::routine::DB_CREATEINDEX, user);
   if (!session) return 0;
   return Guarded(*session, [&]() -> int16_t {
     return catalog::CreateIndex(*session, ArgFrom(catalogName), ArgFrom(tableName),
@@ -182,7 +177,7 @@ int16_t DB_CREATEINDEX(K8USER user, const char* catalogName, const char* tableNa
 
 int16_t DB_DROPINDEX(K8USER user, const char* catalogName, const char* tableName,
                      const char* indexName) {
-  Session* session = k8::CheckUserHandle(kDB_DROPINDEX, user);
+  Session* session = k8::CheckUserHandle(k8::routine::DB_DROPINDEX, user);
   if (!session) return 0;
   return Guarded(*session, [&]() -> int16_t {
     return catalog::DropIndex(*session, ArgFrom(catalogName), ArgFrom(tableName),
