@@ -47,7 +47,8 @@
 //   Sizes: Character 90, Numeric 92, Date/Memo/Logical/Binary 88, AutoKey 49.
 //
 // Foreign key entry
-//        0    2 text area length F = 41 x (number of key columns) + 2
+//        0    2 text area length F = 41 x (number of key columns) + 2, or the text length + 1
+//               when that is more (three or more long names do not fit 41 bytes each)
 //        2    F key column names joined by " + ", zero-terminated, zero-padded to F bytes
 //      2+F    2 options word
 //      4+F   41 referenced table name
