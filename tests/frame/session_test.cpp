@@ -193,4 +193,41 @@ TEST_F(WarningsTest, WorkDirectoryIsProbed) {
                                         "Error in \"DB_SetWorkDirectory\".");
 }
 
+struct DefaultFormatCase {
+  const char* format;
+  int16_t result;
+  const char* message;     // the warnings shown, empty when none
+  const char* sampleDate;  // a date valid in the format that is then the default
+};
+
+class DefaultDateFormatTest : public ::testing::TestWithParam<DefaultFormatCase> {};
+
+TEST_P(DefaultDateFormatTest, StoresValidFormatsAndRefusesOthers) {
+  const DefaultFormatCase& c = GetParam();
+  MessageBoxRecorder boxes;
+  K8USER user = DB_INIT("FMT", 0);
+  ASSERT_NE(user, 0);
+  EXPECT_EQ(DB_SETDEFAULTDATEFORMAT(user, c.format), c.result);
+  if (*c.message) {
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, std::string(c.message) + kSeparator +
+                                         "Error in \"DB_SetDefaultDateFormat\".");
+  } else {
+    EXPECT_TRUE(boxes.boxes().empty());
+  }
+  char reason[256];
+  EXPECT_EQ(DB_VALIDDEFAULTDATE(user, c.sampleDate, reason), 1) << reason;
+  DB_EXIT(user);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, DefaultDateFormatTest,
+    ::testing::Values(
+        DefaultFormatCase{"", 1, "", "19930327"}, DefaultFormatCase{nullptr, 1, "", "19930327"},
+        DefaultFormatCase{"DD/MM/YY", 1, "", "27/03/93"},
+        DefaultFormatCase{"ABC", 0,
+                          "INvalid date format - Date format string \"ABC\" does not contain "
+                          "any date format symbols.",
+                          "19930327"}));
+
 }  // namespace

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   std::printf("30/02/2024: %s\n",
               validDate(session, "30/02/2024", format, reason) ? "a valid date" : reason);
 
+  std::fflush(stdout);  // the boxes go to stderr: keep the two in order
   enableErrors(session, 0);
   addWarning(session, "This message was collected by the engine.");
   addWarning(session, "And this one too; both are shown together.");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "export_frame.h"
+#include "frame/dates.h"
 #include "frame/engine_state.h"
 #include "platform/dosfile.h"
 #include "session_teardown.h"
@@ -88,6 +89,27 @@ int16_t DB_SETNOTIFYWINDOW(K8USER user, K8HWND window) {
   Session* session = CheckUserHandle(routine::DB_SETNOTIFYWINDOW, user);
   if (!session) return 0;
   session->notifyWindow = window;
+  return 1;
+}
+
+int16_t DB_SETDEFAULTDATEFORMAT(K8USER user, const char* format) {
+  Session* session = CheckUserHandle(routine::DB_SETDEFAULTDATEFORMAT, user);
+  if (!session) return 0;
+  // The session keeps at most 255 characters of a format.
+  std::string text = std::string(format ? format : "").substr(0, 255);
+  if (text.empty()) {
+    session->defaultDateFormat = "YYYYMMDD";
+    return 1;
+  }
+  DateResult check = CheckDateFormat(text);
+  if (!check.ok) {
+    // The capital "N" is the message as callers have always seen it.
+    AddMessage(*session, "INvalid date format - " + check.reason);
+    AddErrorIn(*session, routine::DB_SETDEFAULTDATEFORMAT);
+    Report(*session);
+    return 0;
+  }
+  session->defaultDateFormat = text;
   return 1;
 }
 
