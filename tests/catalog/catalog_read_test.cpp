@@ -216,6 +216,15 @@ TEST_F(CatalogReadTest, MissingFile) {
   EXPECT_FALSE(std::filesystem::exists(Path("NONE.SC")));
 }
 
+TEST_F(CatalogReadTest, AccessDenied) {
+  // The file layer refuses to open a directory with "access denied", as DOS does.
+  std::filesystem::create_directory(Path("INUSE.SC"));
+  EXPECT_EQ(Read("DATA", Path("INUSE.SC")), nullptr);
+  EXPECT_EQ(ReportAndTakeMessages(),
+            std::vector<std::string>{"The system catalog \"" + Path("INUSE.SC") +
+                                     "\" is being used by another user."});
+}
+
 TEST_F(CatalogReadTest, OtherOpenError) {
   // A path through a plain file: "path not found", not "file not found".
   WriteFileBytes(Path("PLAIN"), Bytes{1});

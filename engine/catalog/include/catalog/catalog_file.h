@@ -37,8 +37,9 @@ bool EncodeTableEntry(Session& session, const TableDefinition& table, std::vecto
 // Reads the catalog file at `path` into a fresh catalog record (one made by NewCatalog, whose
 // name is the name the file must hold). `openedFile`, when not 0, is the catalog file already
 // opened for reading (the sharing procedure of network sessions opens it); otherwise the file is
-// opened here. The open file stays attached to the catalog (Catalog::file). On failure the
-// messages are in the session and the partly built catalog is the caller's to free.
+// opened here. Either way the open file stays attached to the catalog (Catalog::file) and is
+// closed when the catalog is freed. On failure the messages are in the session and the partly
+// built catalog is the caller's to free.
 bool ReadCatalogInto(Session& session, Catalog& catalog, std::string_view path,
                      platform::DosHandle openedFile = 0);
 
