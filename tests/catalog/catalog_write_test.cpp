@@ -287,6 +287,18 @@ TEST_F(CatalogWriteTest, DerivedTablesAreNotChecked) {
   EXPECT_EQ(DB_WRITECATALOG(user_, catalog), 1);
 }
 
+TEST_F(CatalogWriteTest, ExpressionTooLongForItsLengthWordIsRefused) {
+  const K8CAT catalog = CreateCatalog();
+  const std::string longest(fmt::kMaxVariableTextLength, 'X');
+  ASSERT_NE(DB_DEFINEDERIVEDTABLE(user_, catalog, "Longest", longest.c_str()), 0);
+  ASSERT_NE(DB_DEFINEDERIVEDTABLE(user_, catalog, "Alpha", (longest + "X").c_str()), 0);
+  EXPECT_EQ(DB_WRITECATALOG(user_, catalog), 0);
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{
+                                "Table \"Alpha\" is too large to be stored in the catalog file."});
+  EXPECT_TRUE(ReadFileBytes(CatalogFile()).empty());
+  EXPECT_FALSE(std::filesystem::exists(Path("DATA.@@@")));
+}
+
 TEST_F(CatalogWriteTest, EmptyCatalogIsJustTheHeader) {
   const K8CAT catalog = CreateCatalog("EMPTY");
   ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1);

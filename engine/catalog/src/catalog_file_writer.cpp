@@ -13,8 +13,7 @@ namespace {
 constexpr int kCannotCreateTemporaryFile = 200;
 constexpr int kCannotRenameTemporaryFile = 201;
 
-// A variable text with its length word (text length + 1) and terminating zero; an empty key
-// text is written as length 0 without text.
+// A variable text: its length word (text length + 1), the text and its terminating zero.
 void AppendLengthPrefixedText(ByteWriter& w, std::string_view text) {
   w.U16(static_cast<uint16_t>(text.size() + 1));
   w.TextField(text, text.size() + 1);
@@ -59,7 +58,7 @@ void AppendBaseBody(std::vector<uint8_t>& out, const TableDefinition& table) {
   }
 }
 
-// Longest text a length word can describe, over the variable texts of one table.
+// Whether every variable text of the table fits the length word that precedes it.
 bool FitsLengthWords(const TableDefinition& table) {
   auto fits = [](size_t length) { return length <= format::kMaxVariableTextLength; };
   if (!fits(table.relationalExpression.size())) return false;

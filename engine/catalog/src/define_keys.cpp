@@ -101,10 +101,13 @@ bool DefinePrimaryKey(Session& session, TableDefinition& table, const TextArg& c
 
 bool DefineForeignKey(Session& session, TableDefinition& table, const TextArg& columns,
                       const TextArg& referencedTable, uint16_t options) {
-  auto fail = [&session, &table](std::string_view message) {
-    if (!message.empty()) AddMessage(session, message);
+  auto summarize = [&session, &table]() {
     AddMessage(session, "Error in \"DB_DefineFK\" for table " + Quoted(table.name) + ".");
     return false;
+  };
+  auto fail = [&session, &summarize](std::string_view message) {
+    AddMessage(session, message);
+    return summarize();
   };
   if (IsMissingOrEmpty(columns)) {
     return fail("Foreign Key column names in table " + Quoted(table.name) +
@@ -119,6 +122,7 @@ bool DefineForeignKey(Session& session, TableDefinition& table, const TextArg& c
     if (options & kFkDeleteSetsDefault) return fail(OptionsConflictMessage(table, "deletions"));
   }
 
+  // Until it is complete the key belongs to this call: a refused key is freed here.
   auto key = std::make_unique<ForeignKey>();
   key->referencedTable = Clip(*referencedTable, kMaxTableNameLength);
   key->options = options;
@@ -128,9 +132,9 @@ bool DefineForeignKey(Session& session, TableDefinition& table, const TextArg& c
         return "Column " + Quoted(name) + " in FK does not exist in the table " +
                Quoted(table.name) + ".";
       });
-  if (!resolved) return fail("");
+  if (!resolved) return summarize();
   key->supportingIndex = MakeOrReuseIndex(session, table, key->columns, "", false);
-  if (!key->supportingIndex) return fail("");
+  if (!key->supportingIndex) return summarize();
   table.foreignKeys.push_back(table.AdoptForeignKey(std::move(key)));
   return true;
 }
