@@ -71,9 +71,12 @@ struct Caller {
   long (*call)(platform::HMODULE, uint16_t);
 };
 
-#define K8_TEST_CALLER(ordinal, name, routine)                                            \
-  {#name, routine, [](platform::HMODULE m, uint16_t ord) {                                \
-     return CallWithZeros(reinterpret_cast<decltype(&name)>(platform::GetProcAddress(m, ord))); \
+constexpr long kMissingExport = -1;
+
+#define K8_TEST_CALLER(ordinal, name, routine)                                      \
+  {#name, routine, [](platform::HMODULE m, uint16_t ord) {                          \
+     auto fn = reinterpret_cast<decltype(&name)>(platform::GetProcAddress(m, ord)); \
+     return fn ? CallWithZeros(fn) : kMissingExport;                                \
    }},
 const Caller kCallers[] = {K8_EXPORT_LIST(K8_TEST_CALLER)};
 #undef K8_TEST_CALLER
