@@ -27,7 +27,8 @@ class DamagedTableTest : public k8test::StorageTest {
  protected:
   Bytes GoodFile() {
     return GoldenDbf(dbf::kVersionNoMemo, {{"NAME", 'C', 20, 0}, {"AGE", 'N', 3, 0}},
-                     {" Ann                 31", " Bob                 42"}, LocalToday());
+                     {" " + std::string("Ann").append(17, ' ') + " 31",
+                      " " + std::string("Bob").append(17, ' ') + " 42"}, LocalToday());
   }
 };
 
