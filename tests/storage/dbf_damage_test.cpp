@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dbf_golden.h"
 #include "storage/dbf_table.h"
@@ -139,6 +141,29 @@ TEST_F(DamagedTableTest, FileShortenedWhileOpenReadsAsTheEnd) {
   EXPECT_TRUE(table->atEnd());
   EXPECT_EQ(k8::RecordCount(*table), 0);
   EXPECT_EQ(table->error(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<uint16_t, uint16_t>> gErrors;
+
+TEST_F(DamagedTableTest, TheErrorProcedureIsReplaceable) {
+  Bytes bytes = GoodFile();
+  bytes[0] = 0x30;
+  WriteBytes(Path("BAD.DBF"), bytes);
+  gErrors.clear();
+  k8::Storage().databaseError = [](uint16_t code, uint16_t location) {
+    gErrors.emplace_back(code, location);
+  };
+  auto table = k8::OpenTableFile(user_, Path("BAD"), k8::kIndexKindNdx, k8::kOpenModeReadWrite);
+  auto missing = k8::OpenTableFile(user_, Path("NONE"), k8::kIndexKindNdx, k8::kOpenModeReadWrite);
+  k8::Storage().databaseError = nullptr;
+  EXPECT_FALSE(table);
+  EXPECT_FALSE(missing);
+  EXPECT_TRUE(boxes_.boxes().empty());
+  EXPECT_EQ(gErrors, (std::vector<std::pair<uint16_t, uint16_t>>{{1001, 1204}, {2, 1204}}));
 }
 
 }  // namespace
