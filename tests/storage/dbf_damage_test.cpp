@@ -167,3 +167,57 @@ TEST_F(DamagedTableTest, TheErrorProcedureIsReplaceable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opens the file, walks every record forward and backward reading every field, and closes it
+// without changing anything.
+void ReadEverything(K8USER user, const std::string& base) {
+  auto table = k8::OpenTableFile(user, base, k8::kIndexKindNdx, k8::kOpenModeReadWrite);
+  if (!table) return;
+  for (int32_t code : {k8::move_code::kFirst, k8::move_code::kLast}) {
+    int32_t step = code == k8::move_code::kFirst ? k8::move_code::kNext : k8::move_code::kPrevious;
+    int guard = 0;
+    for (table->GoTo(code); !table->atEnd() && !table->atStart() && guard < 100;
+         table->GoTo(step), ++guard) {
+      for (uint16_t f = 0; f <= table->fieldCount() + 1; ++f) {
+        table->TextGet(f);
+        table->NumberGet(f);
+        table->DateGet(f);
+        table->LogicGet(f);
+      }
+    }
+  }
+  table->Skip(3);
+  table->Skip(-7);
+  table->SetBuffering(true);
+  table->GoTo(k8::move_code::kFirst);
+  table->GoTo(k8::move_code::kNext);
+}
+
+TEST_F(DamagedTableTest, EveryDamagedHeaderByteIsReadOrRefusedWithoutChangingTheFile) {
+  const Bytes good = GoodFile();
+  for (size_t at = 0; at < 97; ++at) {
+    for (uint8_t value : {uint8_t{0x00}, uint8_t{0x01}, uint8_t{0x20}, uint8_t{0x7F}, uint8_t{0xFF}}) {
+      Bytes bytes = good;
+      bytes[at] = value;
+      WriteBytes(Path("FUZZ.DBF"), bytes);
+      ReadEverything(user_, Path("FUZZ"));
+      ASSERT_EQ(ReadBytes(Path("FUZZ.DBF")), bytes) << "byte " << at << " = " << int(value);
+    }
+  }
+  boxes_.clear();
+  TakeWarnings();
+}
+
+TEST_F(DamagedTableTest, EveryTruncationIsReadOrRefusedWithoutChangingTheFile) {
+  const Bytes good = GoodFile();
+  for (size_t length = 0; length <= good.size(); ++length) {
+    Bytes bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
+    WriteBytes(Path("CUT.DBF"), bytes);
+    ReadEverything(user_, Path("CUT"));
+    ASSERT_EQ(ReadBytes(Path("CUT.DBF")), bytes) << "length " << length;
+  }
+}
+
+}  // namespace
