@@ -62,6 +62,11 @@ class ModelledMap {
     map_.Overlay(position, count, data_, reinterpret_cast<uint8_t*>(buffer.data()));
     return buffer;
   }
+  // Whether the overlay of the range supplied every byte.
+  bool Covers(uint32_t position, uint32_t count) const {
+    std::string buffer(count, '.');
+    return map_.Overlay(position, count, data_, reinterpret_cast<uint8_t*>(buffer.data()));
+  }
   std::string ModelOverlaid(uint32_t position, uint32_t count) const {
     std::string buffer(count, '.');
     for (uint32_t i = 0; i < count; ++i) {
@@ -132,7 +137,7 @@ TEST(PieceMapModel, RandomWritesKeepTheLastValueOfEveryByte) {
     }
     const uint32_t at = position(random);
     const uint32_t count = length(random);
-    ASSERT_EQ(map.map().Covers(at, count), map.ModelCovers(at, count)) << at << "+" << count;
+    ASSERT_EQ(map.Covers(at, count), map.ModelCovers(at, count)) << at << "+" << count;
     ASSERT_EQ(map.Overlaid(at, count), map.ModelOverlaid(at, count)) << at << "+" << count;
   }
   map.ExpectMatchesModel();
@@ -150,7 +155,7 @@ TEST(PieceMapCoverage, GapsAndEdges) {
   for (const Probe& probe : {Probe{10, 6, true}, Probe{12, 3, true}, Probe{9, 2, false},
                              Probe{15, 2, false}, Probe{14, 7, false}, Probe{20, 2, true},
                              Probe{21, 2, false}, Probe{0, 0, true}, Probe{30, 1, false}}) {
-    EXPECT_EQ(map.map().Covers(probe.position, probe.count), probe.covered)
+    EXPECT_EQ(map.Covers(probe.position, probe.count), probe.covered)
         << probe.position << "+" << probe.count;
   }
   EXPECT_EQ(map.Overlaid(8, 16), "..aaaabb....cc..");

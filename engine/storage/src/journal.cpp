@@ -31,7 +31,12 @@ bool SameFileName(std::string_view a, std::string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
 }
 
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string Quoted(std::string_view name) {
+  std::string text(1, '"');
+  text.append(name);
+  text.push_back('"');
+  return text;
+}
 
 }  // namespace
 
@@ -173,14 +178,14 @@ bool Journal::Read(uint16_t fileNumber, void* buffer, uint32_t count) {
   if (file == nullptr) return false;
   auto* bytes = static_cast<uint8_t*>(buffer);
   std::memset(bytes, kUnknownByte, count);
-  // The disk is read only when the pieces leave a gap; what lies past its end stays "?".
-  if (!file->pieces.Covers(file->position, count)) {
-    uint32_t done = 0;
-    DosError result =
-        platform::DosSeek(file->handle, file->position, platform::SeekFrom::kBegin, nullptr);
-    if (result == dos::kOk) result = platform::DosRead(file->handle, bytes, count, &done);
-    if (result != dos::kOk) return Fail(FileErrorMessage(result));
-  }
+  if (file->pieces.Overlay(file->position, count, data_, bytes)) return true;
+  // The pieces leave a gap: the disk contents, overlaid again. What lies past the disk's end
+  // stays "?".
+  uint32_t done = 0;
+  DosError result =
+      platform::DosSeek(file->handle, file->position, platform::SeekFrom::kBegin, nullptr);
+  if (result == dos::kOk) result = platform::DosRead(file->handle, bytes, count, &done);
+  if (result != dos::kOk) return Fail(FileErrorMessage(result));
   file->pieces.Overlay(file->position, count, data_, bytes);
   return true;
 }

@@ -49,25 +49,20 @@ PieceMap::Map::const_iterator PieceMap::FirstEndingAfter(uint32_t position) cons
   return it;
 }
 
-bool PieceMap::Covers(uint32_t position, uint32_t count) const {
-  const uint64_t end = uint64_t{position} + count;
-  uint64_t covered = position;
-  for (auto it = FirstEndingAfter(position); it != pieces_.end() && covered < end; ++it) {
-    if (it->first > covered) return false;
-    covered = EndOf(*it);
-  }
-  return covered >= end;
-}
-
-void PieceMap::Overlay(uint32_t position, uint32_t count, const JournalData& data,
+bool PieceMap::Overlay(uint32_t position, uint32_t count, const JournalData& data,
                        uint8_t* buffer) const {
   const uint64_t end = uint64_t{position} + count;
+  uint64_t covered = position;  // every byte below this one has been supplied
+  bool whole = true;
   for (auto it = FirstEndingAfter(position); it != pieces_.end() && it->first < end; ++it) {
     const uint64_t from = std::max<uint64_t>(it->first, position);
     const uint64_t to = std::min(EndOf(*it), end);
+    if (from > covered) whole = false;
     std::memcpy(buffer + (from - position), data.At(it->second.data) + (from - it->first),
                 to - from);
+    covered = to;
   }
+  return whole && covered >= end;
 }
 
 uint64_t PieceMap::End() const { return pieces_.empty() ? 0 : EndOf(*pieces_.rbegin()); }

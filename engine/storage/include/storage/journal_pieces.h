@@ -29,11 +29,10 @@ class PieceMap {
   // Records the bytes at data as file bytes position .. position + length - 1. The range must
   // end at or below 2^32. Throws std::bad_alloc (with the map unchanged) when memory runs out.
   void Record(uint32_t position, uint32_t length, DataRef data);
-  // Whether recorded pieces supply every byte of position .. position + count - 1.
-  bool Covers(uint32_t position, uint32_t count) const;
   // Copies the recorded bytes that lie in position .. position + count - 1 to buffer (buffer[i]
-  // is file byte position + i); the other bytes of buffer are left as they are.
-  void Overlay(uint32_t position, uint32_t count, const JournalData& data, uint8_t* buffer) const;
+  // is file byte position + i); the other bytes of buffer are left as they are. Answers whether
+  // the pieces supplied every byte of the range.
+  bool Overlay(uint32_t position, uint32_t count, const JournalData& data, uint8_t* buffer) const;
   // The end of the furthest piece, 0 when there is none.
   uint64_t End() const;
 
