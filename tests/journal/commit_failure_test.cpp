@@ -101,9 +101,9 @@ TEST_P(FailingWriteTest, EveryFileEndsAsBeforeOrAsCommitted) {
   EXPECT_FALSE(journal_->Commit());
   platform::SetWriteFaultAfter(-1);
   const bool inFirst = writesBefore < static_cast<int>(kFirst.runs.size());
-  EXPECT_EQ(journal_->LastMessage(),
-            "Write error in file \"" + Path(inFirst ? kFirst.name : kSecond.name) +
-                "\". Transaction has been rolled back.");
+  EXPECT_EQ(journal_->LastMessage(), "Write error in file \"" +
+                                         Path(inFirst ? kFirst.name : kSecond.name) +
+                                         "\". Transaction has been rolled back.");
   ExpectTransactionView();
   if (then == Then::kRollback) {
     journal_->RestoreAfterFailedCommit();
@@ -155,8 +155,8 @@ TEST_F(CommitFailureTest, AFullDiskLeavesEveryFileAsItWasAtOnce) {
     FileSizeLimit limit(3100);
     EXPECT_FALSE(journal_->Commit());
   }
-  EXPECT_EQ(journal_->LastMessage(),
-            "Write error in file \"" + Path(kSecond.name) + "\". Transaction has been rolled back.");
+  EXPECT_EQ(journal_->LastMessage(), "Write error in file \"" + Path(kSecond.name) +
+                                         "\". Transaction has been rolled back.");
   ExpectFiles(before_);
   ExpectTransactionView();
   // Room again: the journal still holds everything.

@@ -1,7 +1,5 @@
 // The journal as a journaled PhysicalFile sees it: overlay reads against a model, sizes inside
 // the transaction, commit, forgetting, registration and its failures, giving files back.
-#include "storage/journal.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "journal_fixture.h"
+#include "storage/journal.h"
 #include "storage/journal_pieces.h"
 
 namespace {
@@ -94,7 +93,8 @@ TEST_F(JournalFileTest, OverlayReadsMatchAModelOverRandomWrites) {
     const int roll = percent(random);
     if (roll < 55) {
       // Now and then a write larger than a data block.
-      const uint32_t length = roll == 0 ? k8::JournalData::kBlockCapacity + 999 : shortLength(random);
+      const uint32_t length =
+          roll == 0 ? k8::JournalData::kBlockCapacity + 999 : shortLength(random);
       const uint32_t at = position(random);
       const Bytes data = RandomBytes(random, length);
       Write(*file, at, data);
@@ -142,8 +142,7 @@ TEST_P(JournalSizeTest, SizeIsTheLargerOfDiskSizeAndFurthestPiece) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, JournalSizeTest,
-    ::testing::Values(SizeCase{"NoWrites", 100, {}, 100},
-                      SizeCase{"Inside", 100, {{10, 20}}, 100},
+    ::testing::Values(SizeCase{"NoWrites", 100, {}, 100}, SizeCase{"Inside", 100, {{10, 20}}, 100},
                       SizeCase{"EndingAtTheEnd", 100, {{90, 10}}, 100},
                       SizeCase{"Extending", 100, {{90, 30}}, 120},
                       SizeCase{"Appending", 100, {{100, 1}, {101, 1}}, 102},

@@ -1,6 +1,4 @@
 // PieceMap: the interval map of recorded pieces, against a byte model and in named cases.
-#include "storage/journal_pieces.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +6,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "storage/journal_pieces.h"
 
 namespace {
 

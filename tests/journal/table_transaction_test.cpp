@@ -114,7 +114,8 @@ class TableTransactionTest : public k8test::JournalTest {
   // before_ with the record replaced: the file a commit of that change gives.
   Bytes WithRecord(int record, const std::string& text) const {
     Bytes bytes = before_;
-    std::copy(text.begin(), text.end(), bytes.begin() + kHeaderLength + (record - 1) * kRecordLength);
+    std::copy(text.begin(), text.end(),
+              bytes.begin() + kHeaderLength + (record - 1) * kRecordLength);
     return bytes;
   }
 
@@ -126,7 +127,7 @@ TEST_F(TableTransactionTest, AppendThenRollbackLeavesTheFileByteForByte) {
   ASSERT_EQ(DB_BEGINWORK(user_), 1);
   EXPECT_TRUE(table_->journaled());
   Append(*table_, "Seventh", 27);
-  EXPECT_EQ(k8::RecordCount(*table_), 7);  // the journal's size grew ...
+  EXPECT_EQ(k8::RecordCount(*table_), 7);             // the journal's size grew ...
   EXPECT_EQ(ReadBytes(DataPath("PEOPLE")), before_);  // ... the disk did not
   EXPECT_EQ(NameOf(*table_, 7), "Seventh");
   ASSERT_EQ(DB_ROLLBACKWORK(user_), 1);
@@ -204,7 +205,8 @@ TEST_P(DeferredCloseTest, ATableClosedInsideWaitsForTheEnd) {
   EXPECT_EQ(ReadBytes(DataPath("PEOPLE")), before_);
   ASSERT_EQ(GetParam() == End::kCommit ? DB_COMMITWORK(user_) : DB_ROLLBACKWORK(user_), 1);
   EXPECT_EQ(OpenDescriptorCount(), descriptors - 1);  // and is closed at the end
-  auto reopened = k8::OpenTableFile(user_, Path("PEOPLE"), k8::kIndexKindNdx, k8::kOpenModeReadWrite);
+  auto reopened =
+      k8::OpenTableFile(user_, Path("PEOPLE"), k8::kIndexKindNdx, k8::kOpenModeReadWrite);
   ASSERT_TRUE(reopened);
   if (GetParam() == End::kCommit) {
     // The append and the header update of the close, both written by the commit.

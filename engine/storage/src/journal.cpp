@@ -27,8 +27,8 @@ bool SameFileName(std::string_view a, std::string_view b) {
     if (c == '\\') return '/';
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return fold(x) == fold(y); });
 }
 
 std::string Quoted(std::string_view name) {
@@ -46,10 +46,10 @@ struct Journal::File {
   uint32_t position = 0;           // of the next journaled transfer
   uint32_t size = 0;               // as seen inside the transaction
   PieceMap pieces;
-  PhysicalFile* owner = nullptr;   // the file whose handle was closed for the journal
-  bool ownerGone = false;          // the owner was destroyed during the transaction
-  uint32_t savedPosition = 0;      // the owner's position when it entered
-  bool savedOpen = false;          // the owner was open when it entered
+  PhysicalFile* owner = nullptr;        // the file whose handle was closed for the journal
+  bool ownerGone = false;               // the owner was destroyed during the transaction
+  uint32_t savedPosition = 0;           // the owner's position when it entered
+  bool savedOpen = false;               // the owner was open when it entered
   std::vector<PhysicalFile*> entrants;  // every file switched in under this number
   UndoImage undo;
   bool changedOnDisk = false;  // a commit attempt wrote it and it has not been put back
@@ -77,7 +77,9 @@ Journal::File* Journal::Checked(uint16_t fileNumber) {
   return files_[fileNumber - 1].get();
 }
 
-const PieceMap& Journal::pieces(uint16_t fileNumber) const { return files_.at(fileNumber - 1)->pieces; }
+const PieceMap& Journal::pieces(uint16_t fileNumber) const {
+  return files_.at(fileNumber - 1)->pieces;
+}
 
 size_t Journal::deferredCloseCount() const {
   return static_cast<size_t>(std::count_if(files_.begin(), files_.end(),
@@ -152,10 +154,12 @@ bool Journal::Reopen(uint16_t fileNumber) {
   File* file = Checked(fileNumber);
   if (file == nullptr) return false;
   if (file->handle == 0) {
-    const uint8_t mode = file->owner != nullptr ? file->owner->openMode() : Engine().defaultOpenMode;
+    const uint8_t mode =
+        file->owner != nullptr ? file->owner->openMode() : Engine().defaultOpenMode;
     if (platform::DosOpen(file->name, mode, &file->handle) != dos::kOk) {
       file->handle = 0;
-      return Fail("File " + Quoted(file->name) + " does not exist. Transaction has been rolled back.");
+      return Fail("File " + Quoted(file->name) +
+                  " does not exist. Transaction has been rolled back.");
     }
   }
   file->position = 0;
@@ -199,7 +203,8 @@ bool Journal::Write(uint16_t fileNumber, const void* buffer, uint32_t count) {
   }
   DataRef where;
   if (!data_.Store(buffer, count, &where)) {
-    platform::MessageBox(0, "Out of memory", "Error", platform::MB_TASKMODAL | platform::MB_ICONSTOP);
+    platform::MessageBox(0, "Out of memory", "Error",
+                         platform::MB_TASKMODAL | platform::MB_ICONSTOP);
     return Fail("Out of memory.");
   }
   try {

@@ -17,16 +17,20 @@ void PieceMap::Record(uint32_t position, uint32_t length, DataRef data) {
   if (length == 0) return;
   const uint64_t end = uint64_t{position} + length;
 
-  // The piece that starts before position and reaches into the new one, if any; and the part of
-  // an old piece that survives beyond end, if any (at most one exists: pieces do not overlap).
+  // The piece that starts before position and reaches into the new one, if any.
   auto next = pieces_.lower_bound(position);
   Map::iterator before = pieces_.end();
   if (next != pieces_.begin() && EndOf(*std::prev(next)) > position) before = std::prev(next);
-  Map::iterator last = pieces_.end();  // the last piece starting inside the new one
-  for (auto it = next; it != pieces_.end() && it->first < end; ++it) last = it;
-  const Map::iterator straddling = before != pieces_.end() && EndOf(*before) > end ? before
-                                   : last != pieces_.end() && EndOf(*last) > end   ? last
-                                                                                 : pieces_.end();
+  // The old piece that reaches beyond end, if any (at most one: pieces do not overlap); its tail
+  // survives the new piece.
+  Map::iterator straddling = pieces_.end();
+  if (before != pieces_.end() && EndOf(*before) > end) {
+    straddling = before;
+  } else {
+    for (auto it = next; it != pieces_.end() && it->first < end; ++it) {
+      if (EndOf(*it) > end) straddling = it;
+    }
+  }
 
   // Every node is allocated before the map is touched, so running out of memory changes nothing.
   Map staging;

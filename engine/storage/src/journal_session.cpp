@@ -52,7 +52,8 @@ bool BeginTransaction(Session& session) {
   try {
     state.journal = std::make_unique<Journal>();
   } catch (const std::bad_alloc&) {
-    AddMessage(session, "Not enough memory for this transaction. Transaction has been rolled back.");
+    AddMessage(session,
+               "Not enough memory for this transaction. Transaction has been rolled back.");
     return false;
   }
   for (DbfTable* table : state.tables) {

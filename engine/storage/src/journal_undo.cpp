@@ -32,7 +32,8 @@ DosError UndoImage::Save(DosHandle handle, uint32_t position, uint32_t count) {
       DosError result = platform::DosSeek(handle, static_cast<int64_t>(cursor),
                                           platform::SeekFrom::kBegin, nullptr);
       if (result == dos::kOk) {
-        result = platform::DosRead(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
+        result =
+            platform::DosRead(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
       }
       if (result != dos::kOk) return result;
       // Bytes the disk did not have (another program cut the file) need no restoring.
