@@ -1,7 +1,9 @@
 // The transaction journal over a file of 200,000 records of 64 bytes: recording and committing a
 // transaction of 100,000 record updates, and reading a record inside a transaction that holds
 // 1,000, 10,000 or 100,000 recorded pieces (the interval map keeps that logarithmic), in rows
-// (records) per second.
+// (records) per second. For comparison: the same updates written straight to the file, a read
+// outside any transaction, and a read that scans every recorded entry as a journal without the
+// interval map would.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -127,6 +129,26 @@ void BM_Commit(benchmark::State& state) {
 
 enum class Order { kRandom, kFile };
 
+// The same 100,000 updates written straight to the file, outside any transaction, for
+// comparison with the commit.
+void BM_UpdatesOutside(benchmark::State& state) {
+  k8::PhysicalFile file(Bench().committed, k8::kOpenModeReadWrite);
+  file.Open(1);
+  uint8_t record[kRecordSize];
+  std::fill(std::begin(record), std::end(record), 'o');
+  uint32_t seed = 200;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<uint32_t> records = ShuffledRecords(seed++);
+    records.resize(kUpdates);
+    state.ResumeTiming();
+    for (uint32_t n : records) file.WriteAt(n * kRecordSize, record, kRecordSize);
+    if (file.error() != 0) state.SkipWithError("write failed");
+  }
+  state.counters["rows_per_second"] = benchmark::Counter(
+      static_cast<double>(kUpdates), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // One record read inside the transaction: an updated record comes from the pieces alone, an
 // untouched one from the disk with the pieces looked up around it. In random order every read
 // walks a cold path of the map once it outgrows the caches; in file order the path stays warm.
@@ -216,6 +238,7 @@ void BM_ReadRecordOutside(benchmark::State& state) {
 
 BENCHMARK(BM_RecordUpdates)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Commit)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdatesOutside)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadUpdatedRecordInside)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_ReadUpdatedRecordInsideInFileOrder)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_ReadUntouchedRecordInside)->Arg(1000)->Arg(10000)->Arg(100000);
