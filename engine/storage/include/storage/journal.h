@@ -10,9 +10,10 @@
 //  2. A journal file's pieces live in an interval map (PieceMap): a write replaces what it
 //     covers, so the map holds the last value of every byte, reads cost O(log n + k), and commit
 //     writes each file's pieces in position order, adjacent pieces gathered into one write.
-//  3. Commit is all or nothing: before it overwrites a byte it saves the disk's byte
-//     (UndoImage); when a write fails, every file written so far is put back as it was. A file
-//     that cannot be put back then is put back by RestoreAfterFailedCommit (rollback).
+//  3. Commit is all or nothing, short of a crash (the journal lives in memory): before it
+//     overwrites a byte it saves the disk's byte (UndoImage); when a write fails, every file
+//     written so far is put back as it was. A file that cannot be put back then is put back by
+//     RestoreAfterFailedCommit (rollback).
 //  4. The journal opens each file with a record of its own, which it keeps until it is
 //     destroyed; the owner's own handle is closed meanwhile. An owner destroyed during the
 //     transaction is forgotten (Forget) and its journal file waits, with its pieces, for the end
