@@ -23,6 +23,8 @@
 
 namespace k8test {
 
+using platform::HANDLE16;
+
 struct Notification {
   platform::UINT msg;
   std::string text;  // empty for lParam -1
