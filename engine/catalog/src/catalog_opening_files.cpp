@@ -1,13 +1,11 @@
 // Creating the files of a new table (open state 1) under the temporary names of a replace list.
-#include <array>
-
 #include "catalog/names.h"
 #include "catalog/table_files.h"
 #include "catalog_opening_steps.h"
 #include "frame/warnings.h"
 #include "messages.h"
 #include "platform/dosfile.h"
-#include "storage/byte_order.h"
+#include "storage/binary_file.h"
 #include "storage/dbf_builder.h"
 
 namespace k8::catalog {
@@ -15,17 +13,7 @@ namespace {
 
 constexpr size_t kFieldNameLength = 10;
 constexpr int kMaxFieldWidth = 255;  // a data file keeps a field's width in one byte
-
-// Binary data file header (".DBB"): the AutoKey counter, then -1 and -1, then zeros.
-//   OFFSET SIZE DESCRIPTION
-//        0    4 AutoKey counter: the last automatic key value given out
-//        4    2 -1
-//        6    2 -1
-//        8  120 zero
-constexpr size_t kBinaryHeaderSize = 128;
-constexpr size_t kBinaryCounterOffset = 0;
-constexpr size_t kBinaryMarkOffset = 4;
-constexpr uint16_t kBinaryMark = 0xFFFF;
+constexpr uint32_t kFirstAutoKeyCounter = 0;  // no automatic key given out yet
 
 char FieldLetter(ColumnType type) {
   switch (type) {
@@ -67,28 +55,6 @@ bool CheckFieldWidths(Session& session, const TableDefinition& table) {
   return true;
 }
 
-// A new binary data file whose AutoKey counter starts at 0. It stands in for the binary data
-// file module's own creation routine until that module is part of the build.
-bool CreateBinaryDataFile(Session& session, const std::string& path) {
-  std::array<uint8_t, kBinaryHeaderSize> header{};
-  k8::WriteLE32(&header[kBinaryCounterOffset], 0);
-  k8::WriteLE16(&header[kBinaryMarkOffset], kBinaryMark);
-  k8::WriteLE16(&header[kBinaryMarkOffset + 2], kBinaryMark);
-  platform::DosHandle file = 0;
-  if (platform::DosCreate(path, 0, &file) != platform::dos::kOk) {
-    AddMessage(session, "File error creating binary file.");
-    return false;
-  }
-  uint32_t written = 0;
-  const platform::DosError error = platform::DosWrite(file, header.data(), header.size(), &written);
-  const bool closed = platform::DosClose(file) == platform::dos::kOk;
-  if (error != platform::dos::kOk || written < header.size() || !closed) {
-    AddMessage(session, "File error creating binary file - disk full.");
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 NewTableFiles::~NewTableFiles() {
@@ -116,7 +82,7 @@ bool NewTableFiles::Create(const TableDefinition& table) {
   // A table without AutoKey and Binary columns has no binary data file: putting the new files
   // in place deletes a stale one of the final name.
   return !NeedsBinaryDataFile(table) ||
-         CreateBinaryDataFile(session_, k8::CompanionPath(temporary, ".DBB"));
+         BinaryFile(session_.ownHandle, temporary).Create(kFirstAutoKeyCounter);
 }
 
 bool NewTableFiles::PutInPlace() {
