@@ -157,14 +157,72 @@ TEST_F(IndexFilesTest, IndexOnAMemoColumnCannotBeBuilt) {
   EXPECT_EQ(TakeBuildCalls(), (std::vector<BuildCall>{{"NOTES.DBF", "NOT001", "STR(CODE)"}}));
 }
 
-TEST_F(IndexFilesTest, WithoutAnIndexBuilderIndexFilesAreLeftForTheTableLayer) {
-  k8::catalog::SetIndexFileBuilder(nullptr);
+// The storage layer's own build, as the engine uses it.
+class RealIndexBuildTest : public IndexFilesTest {
+ protected:
+  void SetUp() override {
+    IndexFilesTest::SetUp();
+    k8::catalog::SetIndexFileBuilder(nullptr);
+  }
+};
+
+TEST_F(RealIndexBuildTest, NewTablesGetEmptyNdxFilesWithTheirKeyExpressions) {
   WriteStandardCatalog();
   ASSERT_EQ(LoadAndOpen(), 1);
-  EXPECT_TRUE(Exists("LIST.DBF"));
-  EXPECT_FALSE(Exists("LIST001.NDX"));
-  EXPECT_EQ(TakeNotifications(),
-            (std::vector<Notification>{kBeginOpening, kRestructuring, kEndWait}));
+  EXPECT_TRUE(TakeMessages().empty());
+  // STR() makes a character key as wide as its field.
+  struct Expected {
+    const char* file;
+    const char* expression;
+    uint16_t keyLength;
+  };
+  for (const Expected& e : {Expected{"LIST001.NDX", "STR(ID)", 6},
+                            Expected{"LIST002.NDX", "DESCRIPTIO", 40},
+                            Expected{"LIST003.NDX", "STR(VISITS)", 5},
+                            Expected{"TYP001.NDX", "STR(CODE)", 3}}) {
+    const Bytes file = ReadFileBytes(Path(e.file));
+    ASSERT_EQ(file.size(), 1024u) << e.file;
+    EXPECT_EQ(file[0] | (file[1] << 8), 1) << e.file;  // root
+    EXPECT_EQ(file[4] | (file[5] << 8), 2) << e.file;  // next free block
+    EXPECT_EQ(file[12] | (file[13] << 8), e.keyLength) << e.file;
+    const std::string expression(reinterpret_cast<const char*>(&file[24]));
+    EXPECT_EQ(expression, e.expression) << e.file;
+  }
+}
+
+TEST_F(RealIndexBuildTest, OpeningAgainKeepsTheIndexFiles) {
+  WriteStandardCatalog();
+  ASSERT_EQ(LoadAndOpen(), 1);
+  ASSERT_EQ(Unload(), 1);
+  const auto files = DirectorySnapshot(dir_.path());
+  ASSERT_EQ(LoadAndOpen(), 1);
+  EXPECT_EQ(DirectorySnapshot(dir_.path()), files);
+}
+
+TEST_F(RealIndexBuildTest, IndexFileThatCannotBeWrittenFailsTheOpening) {
+  WriteStandardCatalog();
+  std::filesystem::create_directory(Path("LIST002.NDX"));
+  ASSERT_EQ(Load(), 1);
+  EXPECT_EQ(Open(), 0);
+  EXPECT_EQ(TakeMessages(),
+            (std::vector<std::string>{
+                "File access denied",
+                "Could not build the index file \"" + Path("LIST002") + ".NDX\".",
+                kCouldNotOpen}));
+  EXPECT_FALSE(Loaded()->opened);
+}
+
+TEST_F(RealIndexBuildTest, NtxIndexFilesCannotBeBuiltYet) {
+  WriteCatalog([this](K8CAT catalog) { DefineTypes(catalog, 0x0202); });
+  ASSERT_EQ(Load(), 1);
+  EXPECT_EQ(Open(), 0);
+  EXPECT_EQ(TakeMessages(),
+            (std::vector<std::string>{"The index file \"" + Path("TYP001") +
+                                          ".NTX\" cannot be built: NTX index files are not "
+                                          "available in this version.",
+                                      kCouldNotOpen}));
+  EXPECT_TRUE(Exists("TYPES.DBF"));
+  EXPECT_FALSE(Exists("TYP001.NTX"));
 }
 
 }  // namespace

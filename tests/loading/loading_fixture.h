@@ -74,7 +74,8 @@ inline int& BuildsBeforeFailure() {
 // The engine's paths separate directories with "\" or "/".
 inline std::string FileNameOf(std::string_view path) { return std::string(k8::FileNamePart(path)); }
 
-// Writes "<index file>.NDX" (or ".NTX") holding the key expression.
+// Stands in for the index build: writes "<index file>.NDX" (or ".NTX") holding the key
+// expression.
 inline bool RecordingIndexBuilder(k8::Session& session, k8::DbfTable& dataFile,
                                   std::string_view indexFile, std::string_view expression) {
   if (BuildsBeforeFailure() == 0) {
@@ -82,6 +83,7 @@ inline bool RecordingIndexBuilder(k8::Session& session, k8::DbfTable& dataFile,
     return false;
   }
   if (BuildsBeforeFailure() > 0) --BuildsBeforeFailure();
+  k8::ScopedWait wait(session, "Building index...");  // as the storage layer's build does
   BuildCalls().push_back(
       {FileNameOf(dataFile.fileName()), FileNameOf(indexFile), std::string(expression)});
   const char* extension = dataFile.indexKind() == k8::kIndexKindNtx ? ".NTX" : ".NDX";
@@ -174,6 +176,12 @@ class LoadingTest : public CatalogTest {
   std::vector<Notification> TakeNotifications() {
     std::vector<Notification> seen;
     seen.swap(SeenNotifications());
+    return seen;
+  }
+  // The same without the keep-alive notifications of long operations.
+  std::vector<Notification> TakeNotificationsButKeepAlive() {
+    std::vector<Notification> seen = TakeNotifications();
+    std::erase_if(seen, [](const Notification& n) { return n.msg == k8::kNotifyKeepAlive; });
     return seen;
   }
   std::vector<BuildCall> TakeBuildCalls() {

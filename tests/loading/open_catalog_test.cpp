@@ -101,9 +101,10 @@ TEST_F(OpenCatalogTest, BackupIsAByteCopyWithTheCatalogFilesDateAndTime) {
 }
 
 TEST_F(OpenCatalogTest, NotificationsOfAFirstOpening) {
+  k8::catalog::SetIndexFileBuilder(nullptr);  // the storage layer's own index build
   WriteStandardCatalog();
   ASSERT_EQ(LoadAndOpen(), 1);
-  EXPECT_EQ(TakeNotifications(),
+  EXPECT_EQ(TakeNotificationsButKeepAlive(),
             (std::vector<Notification>{kBeginOpening, kRestructuring, kBuildingIndex,
                                        kBuildingIndex, kBuildingIndex, kBuildingIndex, kEndWait}));
 }

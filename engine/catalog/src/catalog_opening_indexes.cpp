@@ -6,22 +6,40 @@
 #include "catalog/table_files.h"
 #include "catalog_opening_steps.h"
 #include "frame/engine_state.h"
-#include "frame/notify.h"
 #include "frame/warnings.h"
+#include "messages.h"
 #include "platform/dosfile.h"
 #include "storage/dbf_table.h"
 #include "storage/file_names.h"
+#include "storage/ndx_table.h"
 #include "storage/table_file.h"
 
 namespace k8::catalog {
 namespace {
 
+// The index build of the storage layer; it shows its own "Building index..." wait.
+bool BuildWithTableFile(Session& session, DbfTable& dataFile, std::string_view indexFile,
+                        std::string_view keyExpression) {
+  const std::string file(indexFile);
+  if (dataFile.indexKind() == kIndexKindNtx) {
+    AddMessage(session, "The index file " + Quoted(file + ".NTX") +
+                            " cannot be built: NTX index files are not available in this "
+                            "version.");
+    return false;
+  }
+  if (k8::CreateIndex(dataFile, indexFile, keyExpression) > 0) return true;
+  AddMessage(session, "Could not build the index file " + Quoted(file + ".NDX") + ".");
+  return false;
+}
+
 // Engine-wide, like the other seams: one thread uses a loaded library at a time.
-IndexFileBuilder gIndexFileBuilder = nullptr;
+IndexFileBuilder gIndexFileBuilder = &BuildWithTableFile;
 
 }  // namespace
 
-void SetIndexFileBuilder(IndexFileBuilder builder) { gIndexFileBuilder = builder; }
+void SetIndexFileBuilder(IndexFileBuilder builder) {
+  gIndexFileBuilder = builder ? builder : &BuildWithTableFile;
+}
 IndexFileBuilder InstalledIndexFileBuilder() { return gIndexFileBuilder; }
 
 uint16_t IndexKindOf(const TableDefinition& table) {
@@ -41,8 +59,7 @@ void DeleteIndexFilesToRebuild(const Catalog& catalog, const Catalog* old) {
 }
 
 bool BuildMissingIndexFiles(Session& session, const TableDefinition& table) {
-  const IndexFileBuilder builder = InstalledIndexFileBuilder();
-  if (table.IsDerived() || builder == nullptr) return true;
+  if (table.IsDerived()) return true;
   std::vector<const Index*> missing;
   for (const Index* index : table.indexes) {
     if (!FileExists(IndexFilePath(table, index->number))) missing.push_back(index);
@@ -60,8 +77,7 @@ bool BuildMissingIndexFiles(Session& session, const TableDefinition& table) {
       ok = false;
       break;
     }
-    ScopedWait wait(session, "Building index...");
-    if (!builder(session, *dataFile, k8::WithoutExtension(IndexFilePath(table, index->number)),
+    if (!gIndexFileBuilder(session, *dataFile, k8::WithoutExtension(IndexFilePath(table, index->number)),
                  key.text)) {
       ok = false;
       break;

@@ -43,12 +43,13 @@ bool OpenCatalog(Session& session, const TextArg& name);
 
 // Builds one index file from the table's data file: `indexFile` is the file's path without its
 // extension (the index kind of the data file chooses ".NDX" or ".NTX"), `keyExpression` the
-// expression stored in it. On failure the builder has added its messages to the session.
+// expression stored in it. The builder shows the "Building index..." wait. On failure it has
+// added its messages to the session.
 using IndexFileBuilder = bool (*)(Session& session, DbfTable& dataFile,
                                   std::string_view indexFile, std::string_view keyExpression);
-// Replaces the builder (tests); nullptr restores the default. Default: no index builder is in
-// this build yet, so missing index files are left for the table layer to build when a table is
-// opened.
+// Replaces the builder (tests); nullptr restores the default: the storage layer's NDX build. NTX
+// index files cannot be built yet: a table with the NTX index format is refused with a message
+// naming the file.
 void SetIndexFileBuilder(IndexFileBuilder builder);
 IndexFileBuilder InstalledIndexFileBuilder();
 
