@@ -24,35 +24,7 @@ std::string Ambiguous(const std::string& name) {
          "\"TableName . ColumnName\" format.";
 }
 
-class CompileMessagesTest : public ConditionTest {
- protected:
-  void SetUp() override {
-    ConditionTest::SetUp();
-    // ORDERS shares the column name NAME with PEOPLE; JOINED shows the columns of both, as a
-    // derived table over them would.
-    orders_ = DefineTable("ORDERS", "ORDERS.DBF", "ORDR");
-    ASSERT_NE(orders_, nullptr);
-    AddColumn(orders_, "NAME", 1, 10, 0);
-    AddColumn(orders_, "ITEM", 1, 10, 0);
-    joined_ = TableDefinition::Create(*catalog_, k8::catalog::TableKind::kDerived);
-    ASSERT_NE(joined_, nullptr);
-    joined_->name = "JOINED";
-    for (const Column* column : {PeopleColumn("NAME"), PeopleColumn("AGE")}) {
-      joined_->columns.push_back(const_cast<Column*>(column));
-    }
-    for (Column* column : orders_->columns) joined_->columns.push_back(column);
-    joined_->visibleColumns = joined_->columns;
-    ClearMessages();
-  }
-
-  void TearDown() override {
-    joined_.reset();
-    ConditionTest::TearDown();
-  }
-
-  TableDefinition* orders_ = nullptr;
-  std::unique_ptr<TableDefinition> joined_;
-};
+class CompileMessagesTest : public ConditionTest {};
 
 TEST_F(CompileMessagesTest, SyntaxErrorMessageHasItsForm) {
   EXPECT_EQ(ExpressionSyntaxMessage("AGE = ", 7, kOperandExpected),
