@@ -96,18 +96,16 @@ TEST_F(CalculatorTest, EveryResultIsRoundedToTheFormat) {
 }
 
 TEST_F(CalculatorTest, DivisionByZeroAndOverflowEndTheEvaluation) {
-  const std::string e38 = "1" + std::string(38, '0');                 // fits (the largest is 1.7e38)
-  const std::string fiveEMinus39 = "0." + std::string(38, '0') + "5";  // fits (the smallest is 2.9e-39)
+  const std::string e38 = "1" + std::string(38, '0');  // fits (the largest is 1.7e38)
+  const std::string fiveEMinus39 =
+      "0." + std::string(38, '0') + "5";  // fits (the smallest is 2.9e-39)
   const struct {
     std::string expression;
     const char* message;
   } cases[] = {
-      {"1 / 0", msg::kDivisionByZero},
-      {"0 / 0", msg::kDivisionByZero},
-      {"5 / (2 - 2)", msg::kDivisionByZero},
-      {e38 + " * 10", msg::kOverflow},
-      {e38 + " + " + e38, msg::kOverflow},
-      {"1 / " + fiveEMinus39, msg::kOverflow},
+      {"1 / 0", msg::kDivisionByZero},       {"0 / 0", msg::kDivisionByZero},
+      {"5 / (2 - 2)", msg::kDivisionByZero}, {e38 + " * 10", msg::kOverflow},
+      {e38 + " + " + e38, msg::kOverflow},   {"1 / " + fiveEMinus39, msg::kOverflow},
   };
   ASSERT_EQ(Compute(e38.c_str()), Real48::FromDouble(1e38)->ToDouble());
   for (const auto& c : cases) {
@@ -158,10 +156,23 @@ TEST(CalculatorMessagesTest, WellFormedTokensCompute) {
   const CalcToken open = CalcToken::Operator('(');
   const CalcToken close = CalcToken::Operator(')');
   // 2 * (3 + 4 * (5 - 1)) - 6 / 3 = 36
-  const std::vector<CalcToken> tokens = {n(2), CalcToken::Operator('*'), open, n(3),
-                                         CalcToken::Operator('+'), n(4), CalcToken::Operator('*'),
-                                         open, n(5), CalcToken::Operator('-'), n(1), close, close,
-                                         CalcToken::Operator('-'), n(6), CalcToken::Operator('/'), n(3)};
+  const std::vector<CalcToken> tokens = {n(2),
+                                         CalcToken::Operator('*'),
+                                         open,
+                                         n(3),
+                                         CalcToken::Operator('+'),
+                                         n(4),
+                                         CalcToken::Operator('*'),
+                                         open,
+                                         n(5),
+                                         CalcToken::Operator('-'),
+                                         n(1),
+                                         close,
+                                         close,
+                                         CalcToken::Operator('-'),
+                                         n(6),
+                                         CalcToken::Operator('/'),
+                                         n(3)};
   const k8::query::CalcResult result = k8::query::Calculate(tokens);
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(result.value.ToDouble(), 36.0);

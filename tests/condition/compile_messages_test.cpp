@@ -48,7 +48,8 @@ TEST_F(CompileMessagesTest, EveryConditionSyntaxMessage) {
       {"   ", {"\"(\" expected in RESTRICT expression."}},
       {"(AGE = 1", {"Unbalanced parentheses in RESTRICT expression (missing \")\")."}},
       {"(AGE = ^)^", {"Unbalanced parentheses in RESTRICT expression (missing \")\")."}},
-      {"(NAME = ^x^ .AND. (AGE = 1)", {"Unbalanced parentheses in RESTRICT expression (missing \")\")."}},
+      {"(NAME = ^x^ .AND. (AGE = 1)",
+       {"Unbalanced parentheses in RESTRICT expression (missing \")\")."}},
       {"()", {"\"(\" or column name expected in RESTRICT expression."}},
       {"(AGE = 1 .AND. )", {"\"(\" or column name expected in RESTRICT expression."}},
       {"(( ))", {"\"(\" or column name expected in RESTRICT expression."}},
@@ -94,7 +95,8 @@ TEST_F(CompileMessagesTest, EveryConditionSyntaxMessage) {
       {"(AGE = 1 .AND. AGE = )", {Syn("AGE = ", 7, kOperandExpected), kSyntaxErrorInRestrict}},
   };
   for (const CompileCase& c : cases) {
-    const k8::query::ConditionCompile compiled = k8::query::CompileCondition(*people_, c.condition, 0);
+    const k8::query::ConditionCompile compiled =
+        k8::query::CompileCondition(*people_, c.condition, 0);
     EXPECT_FALSE(compiled.ok) << c.condition;
     EXPECT_TRUE(compiled.items.empty()) << c.condition;
     EXPECT_EQ(compiled.messages, c.messages) << c.condition;
@@ -122,10 +124,14 @@ TEST_F(CompileMessagesTest, CompileLeavesThePositionAfterTheMatchingParenthesisA
   EXPECT_EQ(position, text.find(" ) PROJECT"));
   // The earlier condition's items stay first; the new ones follow in text order.
   const std::vector<std::pair<ItemKind, Connector>> expected = {
-      {ItemKind::kPredicate, Connector::kAnd},  {ItemKind::kConnector, Connector::kGroupClose},
-      {ItemKind::kPredicate, Connector::kAnd},  {ItemKind::kConnector, Connector::kAnd},
-      {ItemKind::kConnector, Connector::kGroupOpen}, {ItemKind::kPredicate, Connector::kAnd},
-      {ItemKind::kConnector, Connector::kGroupClose}, {ItemKind::kConnector, Connector::kGroupClose},
+      {ItemKind::kPredicate, Connector::kAnd},
+      {ItemKind::kConnector, Connector::kGroupClose},
+      {ItemKind::kPredicate, Connector::kAnd},
+      {ItemKind::kConnector, Connector::kAnd},
+      {ItemKind::kConnector, Connector::kGroupOpen},
+      {ItemKind::kPredicate, Connector::kAnd},
+      {ItemKind::kConnector, Connector::kGroupClose},
+      {ItemKind::kConnector, Connector::kGroupClose},
   };
   ASSERT_EQ(condition.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -155,15 +161,18 @@ TEST_F(CompileMessagesTest, EveryTokenizerMixAndLikeMessageWithItsPosition) {
       {"AGE = -", {Syn("AGE = -", 8, kOperandExpected)}},
       {"AGE = 1 2", {Syn("AGE = 1 2", 9, "cannot use an operand here - operator expected.")}},
       {"AGE = 1 AGE", {Syn("AGE = 1 AGE", 9, "cannot use an operand here - operator expected.")}},
-      {"AGE = ^a^ ^b^", {Syn("AGE = ^a^ ^b^", 11, "cannot use an operand here - operator expected.")}},
+      {"AGE = ^a^ ^b^",
+       {Syn("AGE = ^a^ ^b^", 11, "cannot use an operand here - operator expected.")}},
       {"AGE = * 2", {Syn("AGE = * 2", 7, "cannot use an operator here - operand expected.")}},
-      {"AGE = 1 + / 2", {Syn("AGE = 1 + / 2", 11, "cannot use an operator here - operand expected.")}},
+      {"AGE = 1 + / 2",
+       {Syn("AGE = 1 + / 2", 11, "cannot use an operator here - operand expected.")}},
       {"AGE = 1 (2)", {Syn("AGE = 1 (2)", 9, "cannot use ( here - operator expected.")}},
       {"AGE = ( )", {Syn("AGE = ( )", 9, "cannot use ) here - operand expected.")}},
       {"AGE = (AGE))", {Syn("AGE = (AGE))", 13, "unbalanced parentheses.")}},
       {"AGE = )AGE(", {Syn("AGE = )AGE(", 12, "unbalanced parentheses.")}},
       {"AGE = ^x", {Syn("AGE = ^x", 9, "^ symbol expected (unterminated literal string).")}},
-      {"AGE = 1 = ^x", {Syn("AGE = 1 = ^x", 13, "^ symbol expected (unterminated literal string).")}},
+      {"AGE = 1 = ^x",
+       {Syn("AGE = 1 = ^x", 13, "^ symbol expected (unterminated literal string).")}},
       {"AGE = 12a", {Syn("AGE = 12a", 9, "a is an invalid numeric character.")}},
       {"AGE = 1e5", {Syn("AGE = 1e5", 8, "e is an invalid numeric character.")}},
       {"AGE = 1^x^", {Syn("AGE = 1^x^", 8, "^ is an invalid numeric character.")}},
@@ -178,7 +187,8 @@ TEST_F(CompileMessagesTest, EveryTokenizerMixAndLikeMessageWithItsPosition) {
       {"AGE = -NAME", {Syn("AGE = -NAME", 8, "cannot use a sign here - number expected.")}},
       {"AGE = -^1^", {Syn("AGE = -^1^", 8, "cannot use a sign here - number expected.")}},
       {"AGE = -(1)", {Syn("AGE = -(1)", 8, "cannot use a sign here - number expected.")}},
-      {"NOSUCH = 1", {Syn("NOSUCH = 1", 7, "column \"NOSUCH\" does not exist in specified table.")}},
+      {"NOSUCH = 1",
+       {Syn("NOSUCH = 1", 7, "column \"NOSUCH\" does not exist in specified table.")}},
       {"ORDERS.NAME = 1",
        {Syn("ORDERS.NAME = 1", 12, "column \"ORDERS.NAME\" does not exist in specified table.")}},
       // Mix rules: an operator and a literal anywhere in the predicate so far; a Date column
@@ -193,11 +203,14 @@ TEST_F(CompileMessagesTest, EveryTokenizerMixAndLikeMessageWithItsPosition) {
        {Syn("DUE - 30 > ^19940101^", 22,
             "Mixed numeric expressions must not contain character literals (i.e. ^ symbols).")}},
       {"DUE + NAME = 1",
-       {Syn("DUE + NAME = 1", 12, "Date expressions must contain date columns and numeric values only.")}},
+       {Syn("DUE + NAME = 1", 12,
+            "Date expressions must contain date columns and numeric values only.")}},
       {"DUE + CODE = 1",
-       {Syn("DUE + CODE = 1", 12, "Date expressions must contain date columns and numeric values only.")}},
+       {Syn("DUE + CODE = 1", 12,
+            "Date expressions must contain date columns and numeric values only.")}},
       {"AGE = DUE + ACTIVE",
-       {Syn("AGE = DUE + ACTIVE", 19, "Date expressions must contain date columns and numeric values only.")}},
+       {Syn("AGE = DUE + ACTIVE", 19,
+            "Date expressions must contain date columns and numeric values only.")}},
       // Like rules, in their order.
       {"NAME ~ NAME + NAME",
        {Syn("NAME ~ NAME + NAME", 19,
@@ -230,8 +243,10 @@ TEST_F(CompileMessagesTest, EveryTokenizerMixAndLikeMessageWithItsPosition) {
 TEST_F(CompileMessagesTest, StandAloneExpressionsRefuseColumns) {
   const k8::query::PredicateParse parse = k8::query::ParsePredicate(nullptr, "AGE = 1");
   EXPECT_FALSE(parse.ok);
-  EXPECT_EQ(parse.messages,
-            (std::vector<std::string>{Syn("AGE = 1", 4, "cannot use a direct column reference in a stand-alone expression")}));
+  EXPECT_EQ(
+      parse.messages,
+      (std::vector<std::string>{
+          Syn("AGE = 1", 4, "cannot use a direct column reference in a stand-alone expression")}));
   EXPECT_TRUE(k8::query::ParsePredicate(nullptr, "1 + 2 * 3").ok);
 }
 
@@ -246,10 +261,12 @@ TEST_F(CompileMessagesTest, AmbiguousNamesAddTheAmbiguityMessageFirst) {
   // Through a condition the predicate's messages are followed by the RESTRICT summary.
   size_t position = 0;
   k8::query::Condition condition;
-  EXPECT_FALSE(k8::query::CompileCondition(*session_, *joined_, "(name = ^x^)", position, condition));
+  EXPECT_FALSE(
+      k8::query::CompileCondition(*session_, *joined_, "(name = ^x^)", position, condition));
   EXPECT_EQ(TakeMessages(),
             (std::vector<std::string>{
-                Ambiguous("name"), Syn("name = ^x^", 5, "column \"name\" does not exist in specified table."),
+                Ambiguous("name"),
+                Syn("name = ^x^", 5, "column \"name\" does not exist in specified table."),
                 kSyntaxErrorInRestrict}));
 }
 
@@ -258,9 +275,11 @@ TEST_F(CompileMessagesTest, QualifiedNamesChooseAmongColumnsOfTheSameName) {
     const k8::query::PredicateParse parse = k8::query::ParsePredicate(joined_.get(), text);
     ASSERT_TRUE(parse.ok) << text << ::testing::PrintToString(parse.messages);
   }
-  const k8::query::PredicateParse orders = k8::query::ParsePredicate(joined_.get(), "ORDERS.NAME = ^x^");
+  const k8::query::PredicateParse orders =
+      k8::query::ParsePredicate(joined_.get(), "ORDERS.NAME = ^x^");
   EXPECT_EQ(orders.predicate.left.atoms.front().column, orders_->columns.front());
-  const k8::query::PredicateParse people = k8::query::ParsePredicate(joined_.get(), "People.Name = ^x^");
+  const k8::query::PredicateParse people =
+      k8::query::ParsePredicate(joined_.get(), "People.Name = ^x^");
   EXPECT_EQ(people.predicate.left.atoms.front().column, PeopleColumn("NAME"));
 }
 
@@ -268,7 +287,8 @@ TEST_F(CompileMessagesTest, ColumnsThatAreNotVisibleAreUnknown) {
   joined_->visibleColumns.pop_back();  // ITEM
   const k8::query::PredicateParse parse = k8::query::ParsePredicate(joined_.get(), "ITEM = ^x^");
   EXPECT_EQ(parse.messages,
-            (std::vector<std::string>{Syn("ITEM = ^x^", 5, "column \"ITEM\" does not exist in specified table.")}));
+            (std::vector<std::string>{
+                Syn("ITEM = ^x^", 5, "column \"ITEM\" does not exist in specified table.")}));
 }
 
 struct AcceptedCase {
@@ -320,7 +340,8 @@ TEST_F(CompileMessagesTest, AcceptedPredicatesAndTheirTypes) {
 }
 
 TEST_F(CompileMessagesTest, NumbersAndLiteralsBecomeTheirAtoms) {
-  const k8::query::PredicateParse clean = k8::query::ParsePredicate(people_, "PRICE = -12.5 - -0.5");
+  const k8::query::PredicateParse clean =
+      k8::query::ParsePredicate(people_, "PRICE = -12.5 - -0.5");
   ASSERT_TRUE(clean.ok);
   const auto& atoms = clean.predicate.right.atoms;
   ASSERT_EQ(atoms.size(), 3u);
@@ -329,7 +350,8 @@ TEST_F(CompileMessagesTest, NumbersAndLiteralsBecomeTheirAtoms) {
   EXPECT_EQ(atoms[1].kind, AtomKind::kOperator);
   EXPECT_EQ(atoms[1].op, '-');
   EXPECT_EQ(atoms[2].number.ToDouble(), -0.5);
-  const k8::query::PredicateParse literal = k8::query::ParsePredicate(people_, "NAME = ^ a (b) = c ^");
+  const k8::query::PredicateParse literal =
+      k8::query::ParsePredicate(people_, "NAME = ^ a (b) = c ^");
   ASSERT_TRUE(literal.ok);
   EXPECT_EQ(literal.predicate.right.atoms.front().literal, " a (b) = c ");
 }
@@ -343,7 +365,8 @@ TEST(ExpressionTypeTest, TheFirstRuleThatAppliesGivesTheType) {
   EXPECT_EQ(DetermineExpressionType({Atom::Literal("x")}), ColumnType::kCharacter);
   EXPECT_EQ(DetermineExpressionType({Atom::Literal("x"), Atom::Number(k8::query::Real48())}),
             ColumnType::kCharacter);
-  EXPECT_EQ(DetermineExpressionType({Atom::Literal("x"), Atom::Operator('+')}), ColumnType::kNumeric);
+  EXPECT_EQ(DetermineExpressionType({Atom::Literal("x"), Atom::Operator('+')}),
+            ColumnType::kNumeric);
 }
 
 TEST_F(CompileMessagesTest, ColumnRulesOfTheExpressionType) {
@@ -353,14 +376,19 @@ TEST_F(CompileMessagesTest, ColumnRulesOfTheExpressionType) {
   const Column& active = *PeopleColumn("ACTIVE");
   const Column& due = *PeopleColumn("DUE");
   // The last column referenced, a Date column before everything, an operator before columns.
-  EXPECT_EQ(DetermineExpressionType({Atom::ColumnRef(name), Atom::ColumnRef(active)}), ColumnType::kLogical);
-  EXPECT_EQ(DetermineExpressionType({Atom::ColumnRef(active), Atom::ColumnRef(name)}), ColumnType::kCharacter);
-  EXPECT_EQ(DetermineExpressionType({Atom::ColumnRef(name), Atom::Operator('+'), Atom::ColumnRef(active)}),
-            ColumnType::kNumeric);
-  EXPECT_EQ(DetermineExpressionType({Atom::ColumnRef(due), Atom::ColumnRef(name), Atom::Literal("x")}),
-            ColumnType::kDate);
-  EXPECT_EQ(DetermineExpressionType({Atom::Operator('('), Atom::ColumnRef(name), Atom::Operator(')')}),
+  EXPECT_EQ(DetermineExpressionType({Atom::ColumnRef(name), Atom::ColumnRef(active)}),
+            ColumnType::kLogical);
+  EXPECT_EQ(DetermineExpressionType({Atom::ColumnRef(active), Atom::ColumnRef(name)}),
             ColumnType::kCharacter);
+  EXPECT_EQ(DetermineExpressionType(
+                {Atom::ColumnRef(name), Atom::Operator('+'), Atom::ColumnRef(active)}),
+            ColumnType::kNumeric);
+  EXPECT_EQ(
+      DetermineExpressionType({Atom::ColumnRef(due), Atom::ColumnRef(name), Atom::Literal("x")}),
+      ColumnType::kDate);
+  EXPECT_EQ(
+      DetermineExpressionType({Atom::Operator('('), Atom::ColumnRef(name), Atom::Operator(')')}),
+      ColumnType::kCharacter);
 }
 
 }  // namespace

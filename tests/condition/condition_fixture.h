@@ -146,7 +146,8 @@ class ConditionTest : public ::testing::Test {
 
   // The values of NAME, CITY, AGE, PRICE, DUE, CODE, NOTES and ACTIVE; PHOTO is empty.
   void AddRow(const std::vector<std::string>& values) {
-    static const char* const kNames[] = {"NAME", "CITY", "AGE", "PRICE", "DUE", "CODE", "NOTES", "ACTIVE"};
+    static const char* const kNames[] = {"NAME", "CITY", "AGE",   "PRICE",
+                                         "DUE",  "CODE", "NOTES", "ACTIVE"};
     std::map<const Column*, std::string> row;
     for (size_t i = 0; i < values.size(); ++i) row[PeopleColumn(kNames[i])] = values[i];
     row[PeopleColumn("PHOTO")] = std::string(12, ' ');
@@ -174,8 +175,8 @@ class ConditionTest : public ::testing::Test {
   k8::query::Condition Compile(const std::string& text, const TableDefinition* table = nullptr) {
     k8::query::Condition condition;
     size_t position = 0;
-    const bool ok =
-        k8::query::CompileCondition(*session_, table ? *table : *people_, text, position, condition);
+    const bool ok = k8::query::CompileCondition(*session_, table ? *table : *people_, text,
+                                                position, condition);
     EXPECT_TRUE(ok) << text << ": " << ::testing::PrintToString(TakeMessages());
     return condition;
   }
@@ -185,9 +186,10 @@ class ConditionTest : public ::testing::Test {
     const k8::query::Condition condition = Compile(text);
     std::vector<int> found;
     for (size_t i = 0; i < rows_.size(); ++i) {
-      const std::optional<bool> satisfied = k8::query::EvaluateCondition(*session_, condition, *rows_[i]);
-      EXPECT_TRUE(satisfied.has_value()) << text << " row " << i + 1 << ": "
-                                         << ::testing::PrintToString(TakeMessages());
+      const std::optional<bool> satisfied =
+          k8::query::EvaluateCondition(*session_, condition, *rows_[i]);
+      EXPECT_TRUE(satisfied.has_value())
+          << text << " row " << i + 1 << ": " << ::testing::PrintToString(TakeMessages());
       if (satisfied.value_or(false)) found.push_back(static_cast<int>(i) + 1);
     }
     return found;

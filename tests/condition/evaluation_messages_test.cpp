@@ -36,7 +36,8 @@ TEST_F(EvaluationMessagesTest, EveryEvaluationMessage) {
   const std::string invalidLogical =
       "Invalid logical value - logicals must contain \"T\", \"t\", \"Y\" or \"y\" for TRUE, or "
       "\"F\", \"f\", \"N\" or \"n\" for FALSE.";
-  const std::string notNumeric = "Cannot get a real number from a column that is not of a numeric type.";
+  const std::string notNumeric =
+      "Cannot get a real number from a column that is not of a numeric type.";
   const EvaluationCase cases[] = {
       {"(ACTIVE > ^T^)", {"Only the operators \"=\" and \"<>\" can be used with logical values."}},
       {"(ACTIVE ~= ^T^)", {"Only the operators \"=\" and \"<>\" can be used with logical values."}},
@@ -46,9 +47,11 @@ TEST_F(EvaluationMessagesTest, EveryEvaluationMessage) {
       {"(ACTIVE = ACTIVE)", {"Logical columns must be compared with a character literal."}},
       {"(ACTIVE = 1)", {"Character atom expected."}},
       {"(DUE > ^31/02/94^)",
-       {"\"31/02/94\" is not a valid date in format YYYYMMDD.", DateReason("31/02/94", "YYYYMMDD")}},
+       {"\"31/02/94\" is not a valid date in format YYYYMMDD.",
+        DateReason("31/02/94", "YYYYMMDD")}},
       {"(DUE = ^19940230^)",
-       {"\"19940230\" is not a valid date in format YYYYMMDD.", DateReason("19940230", "YYYYMMDD")}},
+       {"\"19940230\" is not a valid date in format YYYYMMDD.",
+        DateReason("19940230", "YYYYMMDD")}},
       {"(NAME = 12)", {"Could not convert character value \"Smith\" to a numeric value."}},
       {"(AGE = ^abc^)", {"Could not convert character value \"abc\" to a numeric value."}},
       {"(AGE = ^ 1 2 ^)", {"Could not convert character value \"1 2\" to a numeric value."}},
@@ -69,10 +72,12 @@ TEST_F(EvaluationMessagesTest, EveryEvaluationMessage) {
 
 TEST_F(EvaluationMessagesTest, ColumnsMissingFromTheInstance) {
   MemoryRow onlyAge(*session_, {{PeopleColumn("AGE"), " 42"}});
-  for (const char* text : {"(NAME = ^x^)", "(AGE + PRICE = 1)", "(AGE = 42 .AND. DUE = ^^)", "(NAME ~ ^x^)"}) {
+  for (const char* text :
+       {"(NAME = ^x^)", "(AGE + PRICE = 1)", "(AGE = 42 .AND. DUE = ^^)", "(NAME ~ ^x^)"}) {
     const k8::query::Condition condition = Compile(text);
     EXPECT_FALSE(k8::query::EvaluateCondition(*session_, condition, onlyAge).has_value()) << text;
-    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Missing column in table instance."})) << text;
+    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Missing column in table instance."}))
+        << text;
   }
   const k8::query::Condition condition = Compile("(AGE = 42)");
   EXPECT_EQ(k8::query::EvaluateCondition(*session_, condition, onlyAge), std::optional<bool>(true));
@@ -80,7 +85,8 @@ TEST_F(EvaluationMessagesTest, ColumnsMissingFromTheInstance) {
 
 TEST_F(EvaluationMessagesTest, AFailedRowReadEndsTheEvaluationWithTheRowsMessage) {
   rows_[0]->FailReadsOf(PeopleColumn("AGE"));
-  for (const char* text : {"(AGE = 1)", "(NAME = ^x^ .OR. AGE = 1)", "(AGE ~ ^x^)", "(CODE = 1 .AND. (AGE > 1))"}) {
+  for (const char* text :
+       {"(AGE = 1)", "(NAME = ^x^ .OR. AGE = 1)", "(AGE ~ ^x^)", "(CODE = 1 .AND. (AGE > 1))"}) {
     EXPECT_EQ(FailureOnFirstRow(text), (std::vector<std::string>{"Row read failed."})) << text;
   }
 }
@@ -101,12 +107,15 @@ TEST_F(EvaluationMessagesTest, CharacterExpressionsReadTheirFirstAtomOnly) {
   using k8::query::Atom;
   EXPECT_EQ(k8::query::EvaluateCharacterExpression(*session_, {}, *rows_[0]), std::nullopt);
   EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Atom list is empty."}));
-  EXPECT_EQ(k8::query::EvaluateCharacterExpression(*session_, {Atom::Operator('(')}, *rows_[0]), std::nullopt);
+  EXPECT_EQ(k8::query::EvaluateCharacterExpression(*session_, {Atom::Operator('(')}, *rows_[0]),
+            std::nullopt);
   EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Character atom expected."}));
+  EXPECT_EQ(
+      k8::query::EvaluateCharacterExpression(
+          *session_, {Atom::Literal("ab  "), Atom::ColumnRef(*PeopleColumn("NAME"))}, *rows_[0]),
+      std::optional<std::string>("ab"));
   EXPECT_EQ(k8::query::EvaluateCharacterExpression(
-                *session_, {Atom::Literal("ab  "), Atom::ColumnRef(*PeopleColumn("NAME"))}, *rows_[0]),
-            std::optional<std::string>("ab"));
-  EXPECT_EQ(k8::query::EvaluateCharacterExpression(*session_, {Atom::ColumnRef(*PeopleColumn("DUE"))}, *rows_[0]),
+                *session_, {Atom::ColumnRef(*PeopleColumn("DUE"))}, *rows_[0]),
             std::optional<std::string>("19940201"));
 }
 
@@ -119,15 +128,9 @@ struct ValueCase {
 TEST_F(EvaluationMessagesTest, ValueExpressionsOfRowUpdates) {
   const double due = k8::DayNumber("19940201");
   const ValueCase cases[] = {
-      {"AGE + 1", 43},
-      {"(AGE + 1) * 2", 86},
-      {"AGE * (PRICE - 0.5)", 420},
-      {"-1 + AGE", 41},
-      {"DUE + 7", due + 7},
-      {"DUE", due},
-      {"CODE * 10", 10},
-      {"^19940202^", due + 1},
-      {"^^", 0},
+      {"AGE + 1", 43},   {"(AGE + 1) * 2", 86},   {"AGE * (PRICE - 0.5)", 420},
+      {"-1 + AGE", 41},  {"DUE + 7", due + 7},    {"DUE", due},
+      {"CODE * 10", 10}, {"^19940202^", due + 1}, {"^^", 0},
   };
   for (const ValueCase& c : cases) {
     k8::query::Predicate value;

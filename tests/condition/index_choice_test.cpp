@@ -18,7 +18,8 @@ class IndexChoiceTest : public ConditionTest {
 
   std::optional<k8::query::IndexChoice> Choose(const std::string& text, int orderIndex = 0) {
     const k8::query::Condition condition = Compile(text);
-    return k8::query::ChooseIndex(*session_, condition, people_->indexes, IndexNumber(orderIndex), *people_);
+    return k8::query::ChooseIndex(*session_, condition, people_->indexes, IndexNumber(orderIndex),
+                                  *people_);
   }
 
   // The key value of a row for an index: each key column's field text padded to its width.
@@ -57,8 +58,8 @@ TEST_F(IndexChoiceTest, EachConditionChoosesItsIndexAndKey) {
       {"(NAME ~ ^*x^)", 0, 2, ""},
       {"(NAME = 12)", 0, 2, ""},
       // Parts at the running offset of their key column.
-      {"(CITY = ^123^ .AND. AGE = 42)", 0, 3, "123            " " 42"},
-      {"(CITY = ^^ .AND. AGE = 7)", 0, 3, "               " "  7"},
+      {"(CITY = ^123^ .AND. AGE = 42)", 0, 3, "123" + std::string(12, ' ') + " 42"},
+      {"(CITY = ^^ .AND. AGE = 7)", 0, 3, std::string(15, ' ') + "  7"},
       {"(CITY = ^London^ .AND. AGE = 42)", 0, 3, ""},
       {"(CITY ~ ^12*^ .AND. AGE = 42)", 0, 3, "12"},
       // The most matching key columns win, the first index on a tie.
@@ -112,9 +113,10 @@ TEST_F(IndexChoiceTest, EachConditionChoosesItsIndexAndKey) {
 TEST_F(IndexChoiceTest, ADateThatCannotBeReadAddsItsMessageAndUsesNoIndex) {
   EXPECT_FALSE(Choose("(DUE = ^bad^)").has_value());
   EXPECT_EQ(TakeMessages(),
-            (std::vector<std::string>{"Error formatting the date \"bad\" - must be a valid date in the format "
-                                      "\"YYYYMMDD\". " +
-                                      k8::ReadAndCheckDate("bad", "YYYYMMDD", 10).reason}));
+            (std::vector<std::string>{
+                "Error formatting the date \"bad\" - must be a valid date in the format "
+                "\"YYYYMMDD\". " +
+                k8::ReadAndCheckDate("bad", "YYYYMMDD", 10).reason}));
   session_->defaultDateFormat = "DD/MM/YYYY";
   const std::optional<k8::query::IndexChoice> choice = Choose("(DUE = ^01/02/1994^)");
   ASSERT_TRUE(choice.has_value());
@@ -126,7 +128,8 @@ TEST_F(IndexChoiceTest, CandidatesMustNameColumnsOfTheBaseTable) {
                                      {"(PEOPLE.NAME = ^1^)", true},
                                      {"(ITEM = ^1^)", false}}) {
     const k8::query::Condition condition = Compile(text, joined_.get());
-    const auto choice = k8::query::ChooseIndex(*session_, condition, people_->indexes, nullptr, *people_);
+    const auto choice =
+        k8::query::ChooseIndex(*session_, condition, people_->indexes, nullptr, *people_);
     EXPECT_EQ(choice.has_value(), chosen) << text;
   }
 }
@@ -136,12 +139,27 @@ TEST_F(IndexChoiceTest, EverySatisfyingRowsKeyStartsWithTheKey) {
   // in its form as a number, or by wildcards: a key taken from the literal as written would
   // pass by the rows that satisfy them.
   const char* const conditions[] = {
-      "(NAME = ^SMITH^)",   "(name = ^smith^)",   "(NAME = ^Smith   ^)", "(NAME ~ ^sm*^)",
-      "(NAME ~ ^S?ITH^)",   "(NAME ~ ^*h^)",      "(CITY = ^LONDON^ .AND. AGE = 42)",
-      "(AGE = 42)",         "(AGE = 42.0)",       "(AGE = ^42^)",        "(AGE = ^ 042 ^)",
-      "(CODE = 1)",         "(CODE = ^1^)",       "(PRICE = 10.5)",      "(PRICE = ^10.50^)",
-      "(PRICE = -2.5)",     "(DUE = ^19940201^)", "(DUE = ^^)",          "(CITY = ^^ .AND. AGE = 19)",
-      "(AGE = 42 .AND. NAME = ^smith^)",          "(AGE = 65 .AND. NAME ~ ^SM*^)",
+      "(NAME = ^SMITH^)",
+      "(name = ^smith^)",
+      "(NAME = ^Smith   ^)",
+      "(NAME ~ ^sm*^)",
+      "(NAME ~ ^S?ITH^)",
+      "(NAME ~ ^*h^)",
+      "(CITY = ^LONDON^ .AND. AGE = 42)",
+      "(AGE = 42)",
+      "(AGE = 42.0)",
+      "(AGE = ^42^)",
+      "(AGE = ^ 042 ^)",
+      "(CODE = 1)",
+      "(CODE = ^1^)",
+      "(PRICE = 10.5)",
+      "(PRICE = ^10.50^)",
+      "(PRICE = -2.5)",
+      "(DUE = ^19940201^)",
+      "(DUE = ^^)",
+      "(CITY = ^^ .AND. AGE = 19)",
+      "(AGE = 42 .AND. NAME = ^smith^)",
+      "(AGE = 65 .AND. NAME ~ ^SM*^)",
   };
   for (const char* text : conditions) {
     const k8::query::Condition condition = Compile(text);
@@ -163,15 +181,18 @@ TEST_F(IndexChoiceTest, EverySatisfyingRowsKeyStartsWithTheKey) {
 TEST_F(IndexChoiceTest, AppendedConditionsAreChosenFromTogether) {
   k8::query::Condition condition = Compile("(CODE = 1)");
   size_t position = 0;
-  ASSERT_TRUE(k8::query::CompileCondition(*session_, *people_, "(NAME = ^x^)", position, condition));
-  const auto choice = k8::query::ChooseIndex(*session_, condition, people_->indexes, nullptr, *people_);
+  ASSERT_TRUE(
+      k8::query::CompileCondition(*session_, *people_, "(NAME = ^x^)", position, condition));
+  const auto choice =
+      k8::query::ChooseIndex(*session_, condition, people_->indexes, nullptr, *people_);
   ASSERT_TRUE(choice.has_value());
   EXPECT_EQ(choice->index, IndexNumber(1));
   EXPECT_EQ(choice->key, "     1");
 }
 
 TEST_F(IndexChoiceTest, AnEmptyConditionUsesNoIndex) {
-  EXPECT_FALSE(k8::query::ChooseIndex(*session_, {}, people_->indexes, nullptr, *people_).has_value());
+  EXPECT_FALSE(
+      k8::query::ChooseIndex(*session_, {}, people_->indexes, nullptr, *people_).has_value());
 }
 
 }  // namespace

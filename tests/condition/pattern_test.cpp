@@ -93,7 +93,8 @@ TEST(PatternTest, AgreesWithTheRecursiveModel) {
   int compared = 0;
   for (const std::string& pattern : patterns) {
     for (const std::string& value : values) {
-      ASSERT_EQ(MatchPattern(value, pattern), Model(value, 0, pattern, 0)) << value << " ~ " << pattern;
+      ASSERT_EQ(MatchPattern(value, pattern), Model(value, 0, pattern, 0))
+          << value << " ~ " << pattern;
       ++compared;
     }
   }
