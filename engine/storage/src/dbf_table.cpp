@@ -448,6 +448,11 @@ void DbfTable::WriteRecord(int32_t record) {
   currentRecord_ = record;
   currentDeleted_ = recordBuffer_[dbf::kDeletionFlagOffset] == dbf::kDeletedFlag;
   state_ = TableState::kChanged;
+  if (orderNumber_ > 0) {
+    for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
+      if (indexes_[slot]) indexes_[slot]->BeforeReplace(record);
+    }
+  }
   WriteAt(RecordPosition(record), recordBuffer_.data(), recordLength_);
   if (error() != file_error::kOk) return;
   if (orderNumber_ >= 0) {

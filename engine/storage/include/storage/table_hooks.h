@@ -37,6 +37,9 @@ class TableIndex {
   virtual bool AtStart() const = 0;
   // Adds (add) or replaces the key of record from the table's current record buffer.
   virtual void UpdateFromRecord(int32_t record, bool add) = 0;
+  // Record is about to be overwritten by the record buffer (its old contents are still in the
+  // file): the index may note the old key, to find the entry by it when replacing.
+  virtual void BeforeReplace(int32_t /*record*/) {}
   // Rebuilds the whole index from the table's records (after a pack).
   virtual bool Rebuild() = 0;
 };
