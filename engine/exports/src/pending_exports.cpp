@@ -119,15 +119,6 @@ int16_t DB_BUFFERCLEAR(K8USER user, K8TABLE table) {
   return NotAvailableForTable(routine::DB_BUFFERCLEAR, user, table);
 }
 
-/* Transactions */
-int16_t DB_BEGINWORK(K8USER user) { return NotAvailable(routine::DB_BEGINWORK, user); }
-int16_t DB_COMMITWORK(K8USER user) { return NotAvailable(routine::DB_COMMITWORK, user); }
-int16_t DB_ROLLBACKWORK(K8USER user) { return NotAvailable(routine::DB_ROLLBACKWORK, user); }
-int16_t DB_TRANSACTIONINPROGRESS(K8USER user) {
-  Session* session = CheckUserHandle(routine::DB_TRANSACTIONINPROGRESS, user);
-  return session && session->transactionInProgress ? 1 : 0;
-}
-
 /* Command statements */
 K8_PENDING_USER(DB_DO, const char*)
 
