@@ -4,7 +4,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -81,6 +84,21 @@ class TablesTest : public ::testing::Test {
 
   k8::Session& session() const { return *k8::FindSession(user_); }
   std::string Path(const std::string& name) const { return dir_.file(name); }
+  // The file of that name in the directory, its name compared without regard to case (as the
+  // engine's files are found).
+  std::string ExistingFile(const std::string& name) const {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      const std::string found = entry.path().filename().string();
+      if (found.size() == name.size() &&
+          std::equal(found.begin(), found.end(), name.begin(), [](char a, char b) {
+            return std::toupper(static_cast<unsigned char>(a)) ==
+                   std::toupper(static_cast<unsigned char>(b));
+          })) {
+        return entry.path().string();
+      }
+    }
+    return Path(name);
+  }
 
   // The messages reported since the last call.
   Messages TakeMessages() {
