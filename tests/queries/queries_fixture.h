@@ -1,6 +1,6 @@
-// A session with the catalog DATA (tables List and Types) written through the definition
-// calls and loaded, a stand-in for the relational expression analyser so that derived tables
-// have columns, and a window class that records what a list box is sent.
+// A session with catalogs written through the definition calls (DATA holds List and Types), a
+// stand-in for the relational expression analyser so that derived tables have columns and can
+// be opened, and a window class that records what a list box is sent.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@
 #include "frame/warnings.h"
 #include "platform/controls.h"
 #include "platform/window.h"
+#include "query/operator_cursor.h"
+#include "query/table_cursor.h"
 
 namespace k8test {
 
@@ -47,9 +49,36 @@ inline const std::vector<ColumnSpec> kTypesColumns = {
     {"DESCRIPTIO", 1, 30, 0, "", 30, 0},
 };
 
-// Stands in for the relational expression analyser (its own subsystem): "A PRODUCT B ..."
-// shows the columns of the named tables one after the other; "A PROJECT ( X , Y )" keeps only
-// the named columns visible, in the table's order. The columns stay those of the source tables.
+// The cursor of a product of two tables, enough to open the table: it finds no rows.
+class ProductForTests final : public k8::query::OperatorCursor {
+ public:
+  ProductForTests(std::unique_ptr<k8::query::Cursor> left,
+                  std::unique_ptr<k8::query::Cursor> right)
+      : OperatorCursor(kProduct, nullptr, std::move(left), std::move(right)) {}
+  std::unique_ptr<k8::query::Cursor> Clone() const override {
+    return std::make_unique<ProductForTests>(CloneLeft(), CloneRight());
+  }
+  bool KeySearch(k8::Session&, k8::query::NavigationMode, std::string_view,
+                 const k8::catalog::Index&, bool, bool* found) override {
+    *found = false;
+    return true;
+  }
+
+ protected:
+  bool FilteredNavigate(k8::Session&, const k8::catalog::Index*, k8::query::NavigationMode,
+                        bool* found) override {
+    *found = false;
+    return true;
+  }
+
+ private:
+  static constexpr int16_t kProduct = 3;
+};
+
+// Stands in for the relational expression analyser (its own subsystem): "A PRODUCT B" shows
+// the columns of both tables one after the other; "A PROJECT ( X , Y )" keeps only the named
+// columns visible, in the table's order. The columns stay those of the source tables, and the
+// cursor prototype is a table cursor of A (or a product of A and B) so that it can be opened.
 inline std::unique_ptr<k8::catalog::TableDefinition> AnalyzeForTests(
     k8::Session& session, k8::catalog::Catalog& catalog, std::string_view expression) {
   using k8::catalog::Column;
@@ -57,6 +86,7 @@ inline std::unique_ptr<k8::catalog::TableDefinition> AnalyzeForTests(
   std::istringstream words{std::string(expression)};
   std::string word;
   std::vector<std::string> projected;
+  std::vector<std::unique_ptr<k8::query::Cursor>> operands;
   bool projecting = false;
   while (words >> word) {
     if (word == "PRODUCT" || word == "(" || word == ",") continue;
@@ -68,6 +98,7 @@ inline std::unique_ptr<k8::catalog::TableDefinition> AnalyzeForTests(
       projected.push_back(word);
     } else if (const auto* table = k8::catalog::FindTable(catalog, word)) {
       for (Column* column : table->visibleColumns) derived->columns.push_back(column);
+      operands.push_back(std::make_unique<k8::query::TableCursor>(*table));
     } else {
       k8::AddMessage(session, "No table " + word + " for the test analyser.");
       return nullptr;
@@ -77,6 +108,12 @@ inline std::unique_ptr<k8::catalog::TableDefinition> AnalyzeForTests(
     const bool shown = projected.empty() || std::find(projected.begin(), projected.end(),
                                                       column->Name()) != projected.end();
     if (shown) derived->visibleColumns.push_back(column);
+  }
+  if (operands.size() == 1) {
+    derived->cursorPrototype = std::move(operands[0]);
+  } else if (operands.size() == 2) {
+    derived->cursorPrototype =
+        std::make_unique<ProductForTests>(std::move(operands[0]), std::move(operands[1]));
   }
   return derived;
 }

@@ -37,16 +37,6 @@ int16_t DB_WRITESCHEMATEXTFILE(K8USER user, const char*, const char*) {
 }
 K8_PENDING_USER(DB_PRINTSCHEMATEXT, const char*, uint16_t)
 
-/* Schema queries */
-int16_t DB_NUMCOLUMNS(K8USER user, K8TABLE table) {
-  return NotAvailableForTable(routine::DB_NUMCOLUMNS, user, table);
-}
-K8_PENDING_TABLE(DB_COLUMNNAME, int16_t, char*)
-K8_PENDING_TABLE(DB_COLUMNWIDTH, int16_t, int16_t*)
-K8_PENDING_TABLE(DB_COLUMNTYPE, int16_t, int16_t*)
-K8_PENDING_TABLE(DB_COLUMNPOS, const char*, int16_t*)
-K8_PENDING_TABLE(DB_QUALIFIEDCOLUMNNAME, int16_t, char*)
-
 /* Row changes */
 K8_PENDING_TABLE(DB_ADDROW, const char*)
 K8_PENDING_TABLE(DB_DELETEROW, uint8_t*)

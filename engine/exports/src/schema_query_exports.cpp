@@ -10,10 +10,12 @@
 #include "catalog/schema_query_listbox.h"
 #include "catalog/schema_query_lookup.h"
 #include "export_frame.h"
+#include "query/table_instance.h"
 
 using namespace k8;
 using catalog::Column;
 using catalog::TableDefinition;
+using query::TableInstance;
 
 namespace {
 
@@ -45,6 +47,56 @@ int16_t Quiet(Work work) {
 
 void CopyText(const std::string& text, char* buffer) {
   if (buffer) std::memcpy(buffer, text.c_str(), text.size() + 1);
+}
+
+// The session and the open instance of a checked table handle (the checks report on failure).
+TableInstance* CheckedInstance(const char* routine, K8USER user, K8TABLE table,
+                               Session** session) {
+  *session = SessionForTable(routine, user, table);
+  if (!*session) return nullptr;
+  TableInstance* instance = query::InstanceFromHandle(table);
+  if (!instance) CheckTableHandle(**session, routine, 0);
+  return instance;
+}
+
+// The n-th visible column of an open table through its column bindings; out of range adds the
+// routine's message.
+const Column* BoundColumnReporting(Session& session, TableInstance& instance, int16_t number,
+                                   const char* routine) {
+  const query::ColumnBinding* binding = query::BindingAt(instance, number);
+  if (!binding) catalog::AddColumnNumberOutOfRange(session, routine);
+  return binding ? binding->column : nullptr;
+}
+
+// A column property of an open table, by number in the definition's visible columns.
+template <typename Property>
+int16_t TableColumnProperty(const char* routine, K8USER user, K8TABLE table, int16_t number,
+                            int16_t* out, Property property) {
+  Session* session = nullptr;
+  TableInstance* instance = CheckedInstance(routine, user, table, &session);
+  if (!instance) return 0;
+  return Reported(*session, [&]() -> int16_t {
+    const Column* column =
+        catalog::VisibleColumnReporting(*session, *instance->definition, number, routine);
+    if (!column) return 0;
+    if (out) *out = property(*column);
+    return 1;
+  });
+}
+
+// A column text of an open table, by number through its column bindings.
+template <typename Text>
+int16_t TableColumnText(const char* routine, K8USER user, K8TABLE table, int16_t number,
+                        char* buffer, Text text) {
+  Session* session = nullptr;
+  TableInstance* instance = CheckedInstance(routine, user, table, &session);
+  if (!instance) return 0;
+  return Reported(*session, [&]() -> int16_t {
+    const Column* column = BoundColumnReporting(*session, *instance, number, routine);
+    if (!column) return 0;
+    CopyText(text(*column), buffer);
+    return 1;
+  });
 }
 
 // A column property of the DB_K8... family: 0 when the handle or the number names no column.
@@ -83,6 +135,50 @@ int16_t DB_TABLETYPE(K8USER user, const char* tableName, int16_t* kind) {
     if (kind) *kind = static_cast<int16_t>(*found);
     return 1;
   });
+}
+
+int16_t DB_NUMCOLUMNS(K8USER user, K8TABLE table) {
+  Session* session = nullptr;
+  const TableInstance* instance =
+      CheckedInstance(routine::DB_NUMCOLUMNS, user, table, &session);
+  return instance ? static_cast<int16_t>(query::VisibleColumnCount(*instance)) : 0;
+}
+
+int16_t DB_COLUMNNAME(K8USER user, K8TABLE table, int16_t number, char* buffer) {
+  return TableColumnText(routine::DB_COLUMNNAME, user, table, number, buffer,
+                         [](const Column& column) { return column.Name(); });
+}
+
+int16_t DB_QUALIFIEDCOLUMNNAME(K8USER user, K8TABLE table, int16_t number, char* buffer) {
+  return TableColumnText(routine::DB_QUALIFIEDCOLUMNNAME, user, table, number, buffer,
+                         [](const Column& column) { return column.QualifiedName(); });
+}
+
+int16_t DB_COLUMNPOS(K8USER user, K8TABLE table, const char* columnName, int16_t* number) {
+  if (number) *number = 0;
+  Session* session = nullptr;
+  TableInstance* instance = CheckedInstance(routine::DB_COLUMNPOS, user, table, &session);
+  if (!instance) return 0;
+  return Reported(*session, [&]() -> int16_t {
+    const int found = catalog::VisibleColumnNumber(*session, *instance->definition,
+                                                   columnName ? columnName : "");
+    if (found == 0) {
+      AddErrorIn(*session, routine::DB_COLUMNPOS);
+      return 0;
+    }
+    if (number) *number = static_cast<int16_t>(found);
+    return 1;
+  });
+}
+
+int16_t DB_COLUMNTYPE(K8USER user, K8TABLE table, int16_t number, int16_t* type) {
+  return TableColumnProperty(routine::DB_COLUMNTYPE, user, table, number, type,
+                             [](const Column& column) { return column.TypeCode(); });
+}
+
+int16_t DB_COLUMNWIDTH(K8USER user, K8TABLE table, int16_t number, int16_t* width) {
+  return TableColumnProperty(routine::DB_COLUMNWIDTH, user, table, number, width,
+                             [](const Column& column) { return column.DisplayWidth(); });
 }
 
 void DB_LOADLISTBOX_TABLES(const char* catalogName, K8HWND listBox) {
