@@ -80,7 +80,8 @@ TEST_F(DefinitionQueriesTest, ADerivedTableReportsItsVisibleColumnsWithTheirSour
 
 TEST_F(DefinitionQueriesTest, ANumberOutOfRangeGivesZeroOrAnEmptyTextWithoutAMessage) {
   const auto count = static_cast<int16_t>(kListColumns.size());
-  for (int16_t number : {int16_t{0}, int16_t{-1}, static_cast<int16_t>(count + 1), int16_t{INT16_MIN}}) {
+  for (int16_t number :
+       {int16_t{0}, int16_t{-1}, static_cast<int16_t>(count + 1), int16_t{INT16_MIN}}) {
     int16_t result = 7;
     EXPECT_EQ(ColName(list_, number, &result), "") << number;
     EXPECT_EQ(result, 0);

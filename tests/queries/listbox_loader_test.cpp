@@ -75,8 +75,8 @@ TEST_F(ListBoxLoaderTest, ColumnsAreAddedInColumnNumberOrder) {
 }
 
 TEST_F(ListBoxLoaderTest, ADerivedTableShowsItsVisibleColumnsByTheirOwnNames) {
-  ASSERT_EQ(DB_CREATEDERIVEDTABLE(user_, "DATA", "Few", "List PRODUCT Types PROJECT ( FAV , "
-                                                        "DESCRIPTIO )"),
+  ASSERT_EQ(DB_CREATEDERIVEDTABLE(user_, "DATA", "Few",
+                                  "List PRODUCT Types PROJECT ( FAV , DESCRIPTIO )"),
             1);
   DB_LOADLISTBOX_COLUMNS("Few", listBox_.hwnd());
   EXPECT_EQ(listBox_.TakeCalls(), ColumnsFilled({"DESCRIPTIO", "FAV", "DESCRIPTIO"}));

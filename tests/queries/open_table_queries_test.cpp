@@ -118,12 +118,11 @@ TEST_F(OpenTableQueriesTest, ColumnPosFindsPlainNamesWithoutRegardToCase) {
 }
 
 TEST_F(OpenTableQueriesTest, AProjectedDerivedTableNumbersOnlyItsVisibleColumns) {
-  ASSERT_EQ(DB_CREATEDERIVEDTABLE(user_, "DATA", "Few", "List PROJECT ( PHOTO , AMOUNT , ID )"),
-            1);
+  ASSERT_EQ(DB_CREATEDERIVEDTABLE(user_, "DATA", "Few", "List PROJECT ( PHOTO , AMOUNT , ID )"), 1);
   const K8TABLE few = OpenTable("Few");
   ASSERT_NE(few, 0) << ::testing::PrintToString(TakeMessages());
-  ExpectColumns(few, {{"List", kListColumns[0]}, {"List", kListColumns[3]},
-                      {"List", kListColumns[7]}});
+  ExpectColumns(few,
+                {{"List", kListColumns[0]}, {"List", kListColumns[3]}, {"List", kListColumns[7]}});
   for (ColumnPosCall pos : kColumnPosForms) {
     int16_t out = 77;
     EXPECT_EQ(pos(user_, few, "DESCRIPTIO", &out), 0);
@@ -143,8 +142,8 @@ TEST_F(OpenTableQueriesTest, AProductReportsItsSourceTablesAndRefusesASharedName
     int16_t out = 77;
     EXPECT_EQ(pos(user_, both, "DESCRIPTIO", &out), 0);
     EXPECT_EQ(out, 0);
-    EXPECT_EQ(TakeMessages(), (std::vector<std::string>{Ambiguous("DESCRIPTIO"),
-                                                        "Error in \"DB_ColumnPos\"."}));
+    EXPECT_EQ(TakeMessages(),
+              (std::vector<std::string>{Ambiguous("DESCRIPTIO"), "Error in \"DB_ColumnPos\"."}));
     EXPECT_EQ(pos(user_, both, "FAV", &out), 1);
     EXPECT_EQ(out, 7);
   }
@@ -171,9 +170,10 @@ TEST_F(OpenTableQueriesTest, ANumberOutOfRangeReportsItsRoutineAndLeavesTheOutAl
     ColumnNumberCall call;
     const char* routine;
   };
-  const std::vector<NumberCall> numberCalls = {
-      {&DB_COLUMNTYPE, "DB_ColumnType"}, {&DB_COLUMNTYPE_C, "DB_ColumnType"},
-      {&DB_COLUMNWIDTH, "DB_ColumnWidth"}, {&DB_COLUMNWIDTH_C, "DB_ColumnWidth"}};
+  const std::vector<NumberCall> numberCalls = {{&DB_COLUMNTYPE, "DB_ColumnType"},
+                                               {&DB_COLUMNTYPE_C, "DB_ColumnType"},
+                                               {&DB_COLUMNWIDTH, "DB_ColumnWidth"},
+                                               {&DB_COLUMNWIDTH_C, "DB_ColumnWidth"}};
   for (int16_t number : {int16_t{0}, int16_t{-1}, static_cast<int16_t>(count + 1)}) {
     int16_t result = 7;
     EXPECT_EQ(Text(&DB_COLUMNNAME, list, number, &result), "left over");
@@ -211,9 +211,8 @@ TEST_F(OpenTableQueriesTest, AHandleThatIsNoOpenTableIsReportedByEachRoutine) {
     EXPECT_EQ(std::string(buffer), "left over");
     EXPECT_EQ(TakeMessages(),
               (std::vector<std::string>{NotOpen("DB_NumColumns"), NotOpen("DB_ColumnName"),
-                                        NotOpen("DB_QualifiedColumnName"),
-                                        NotOpen("DB_ColumnType"), NotOpen("DB_ColumnWidth"),
-                                        NotOpen("DB_ColumnPos")}))
+                                        NotOpen("DB_QualifiedColumnName"), NotOpen("DB_ColumnType"),
+                                        NotOpen("DB_ColumnWidth"), NotOpen("DB_ColumnPos")}))
         << handle;
   }
 }

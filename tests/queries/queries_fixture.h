@@ -35,14 +35,14 @@ struct ColumnSpec {
 
 // Date, Memo, Logical and Binary columns are given a width of their own that they do not keep.
 inline const std::vector<ColumnSpec> kListColumns = {
-    {"ID", 4, 6, 0, "", 6, 0},
-    {"DESCRIPTIO", 1, 40, 0, "", 40, 0},
-    {"INTERNET_T", 2, 3, 0, "1", 3, 0},
-    {"AMOUNT", 2, 10, 2, "0", 10, 2},
-    {"LASTVISIT", 3, 25, 3, "", 10, 0},
-    {"NOTES", 5, 25, 0, "", 10, 0},
-    {"FAV", 6, 25, 0, "F", 1, 0},
-    {"PHOTO", 7, 25, 0, "", 12, 0},
+    {"ID", 4, 6, 0, "", 6, 0},            // AutoKey
+    {"DESCRIPTIO", 1, 40, 0, "", 40, 0},  // Character
+    {"INTERNET_T", 2, 3, 0, "1", 3, 0},   // Numeric
+    {"AMOUNT", 2, 10, 2, "0", 10, 2},     // Numeric with decimals
+    {"LASTVISIT", 3, 25, 3, "", 10, 0},   // Date
+    {"NOTES", 5, 25, 0, "", 10, 0},       // Memo
+    {"FAV", 6, 25, 0, "F", 1, 0},         // Logical
+    {"PHOTO", 7, 25, 0, "", 12, 0},       // Binary
 };
 inline const std::vector<ColumnSpec> kTypesColumns = {
     {"INTERNET_T", 2, 3, 0, "", 3, 0},
@@ -52,8 +52,7 @@ inline const std::vector<ColumnSpec> kTypesColumns = {
 // The cursor of a product of two tables, enough to open the table: it finds no rows.
 class ProductForTests final : public k8::query::OperatorCursor {
  public:
-  ProductForTests(std::unique_ptr<k8::query::Cursor> left,
-                  std::unique_ptr<k8::query::Cursor> right)
+  ProductForTests(std::unique_ptr<k8::query::Cursor> left, std::unique_ptr<k8::query::Cursor> right)
       : OperatorCursor(kProduct, nullptr, std::move(left), std::move(right)) {}
   std::unique_ptr<k8::query::Cursor> Clone() const override {
     return std::make_unique<ProductForTests>(CloneLeft(), CloneRight());
@@ -79,8 +78,9 @@ class ProductForTests final : public k8::query::OperatorCursor {
 // the columns of both tables one after the other; "A PROJECT ( X , Y )" keeps only the named
 // columns visible, in the table's order. The columns stay those of the source tables, and the
 // cursor prototype is a table cursor of A (or a product of A and B) so that it can be opened.
-inline std::unique_ptr<k8::catalog::TableDefinition> AnalyzeForTests(
-    k8::Session& session, k8::catalog::Catalog& catalog, std::string_view expression) {
+inline std::unique_ptr<k8::catalog::TableDefinition> AnalyzeForTests(k8::Session& session,
+                                                                     k8::catalog::Catalog& catalog,
+                                                                     std::string_view expression) {
   using k8::catalog::Column;
   auto derived = k8::catalog::TableDefinition::Create(catalog, k8::catalog::TableKind::kDerived);
   std::istringstream words{std::string(expression)};
@@ -193,9 +193,9 @@ class QueriesTest : public CatalogTest {
   void DefineColumns(K8TDEF table, const std::vector<ColumnSpec>& columns) {
     int32_t id = 0;
     for (const ColumnSpec& c : columns) {
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, table, c.name, c.type, c.width, c.decimals,
-                                c.defaultValue, ++id),
-                1)
+      ASSERT_EQ(
+          DB_DEFINECOLUMN(user_, table, c.name, c.type, c.width, c.decimals, c.defaultValue, ++id),
+          1)
           << c.name;
     }
   }

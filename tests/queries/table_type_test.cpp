@@ -81,8 +81,9 @@ TEST_P(TableTypeTest, WithErrorHandlingDisabledTheMessageWaitsForDbWarning) {
   EXPECT_EQ(GetParam()(user_, "Nothing", &kind), 0);
   EXPECT_TRUE(TakeMessages().empty());
   DB_WARNING(user_);
-  EXPECT_EQ(TakeMessages(), (std::vector<std::string>{
-                                "The table \"Nothing\" does not exist in any loaded catalog."}));
+  EXPECT_EQ(
+      TakeMessages(),
+      (std::vector<std::string>{"The table \"Nothing\" does not exist in any loaded catalog."}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, TableTypeTest,

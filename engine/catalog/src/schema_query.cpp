@@ -31,8 +31,7 @@ int VisibleColumnNumber(Session& session, const TableDefinition& table, std::str
   const Column* column = FindColumnReporting(session, table.visibleColumns, name);
   if (!column) return 0;
   const auto& columns = table.visibleColumns;
-  return static_cast<int>(std::find(columns.begin(), columns.end(), column) - columns.begin()) +
-         1;
+  return static_cast<int>(std::find(columns.begin(), columns.end(), column) - columns.begin()) + 1;
 }
 
 void AddColumnNumberOutOfRange(Session& session, std::string_view routine) {
@@ -45,8 +44,7 @@ std::optional<TableKind> TableKindInSession(Session& session, const TextArg& tab
       FindTableInLoadedCatalogs(session, name, CatalogsSearched::kOpened);
   if (!table) table = FindTableInLoadedCatalogs(session, name, CatalogsSearched::kNotOpened);
   if (!table) {
-    AddMessage(session,
-               "The table " + Quoted(name) + " does not exist in any loaded catalog.");
+    AddMessage(session, "The table " + Quoted(name) + " does not exist in any loaded catalog.");
     return std::nullopt;
   }
   return table->kind;

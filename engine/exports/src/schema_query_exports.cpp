@@ -50,8 +50,7 @@ void CopyText(const std::string& text, char* buffer) {
 }
 
 // The session and the open instance of a checked table handle (the checks report on failure).
-TableInstance* CheckedInstance(const char* routine, K8USER user, K8TABLE table,
-                               Session** session) {
+TableInstance* CheckedInstance(const char* routine, K8USER user, K8TABLE table, Session** session) {
   *session = SessionForTable(routine, user, table);
   if (!*session) return nullptr;
   TableInstance* instance = query::InstanceFromHandle(table);
@@ -139,8 +138,7 @@ int16_t DB_TABLETYPE(K8USER user, const char* tableName, int16_t* kind) {
 
 int16_t DB_NUMCOLUMNS(K8USER user, K8TABLE table) {
   Session* session = nullptr;
-  const TableInstance* instance =
-      CheckedInstance(routine::DB_NUMCOLUMNS, user, table, &session);
+  const TableInstance* instance = CheckedInstance(routine::DB_NUMCOLUMNS, user, table, &session);
   return instance ? static_cast<int16_t>(query::VisibleColumnCount(*instance)) : 0;
 }
 
@@ -160,8 +158,8 @@ int16_t DB_COLUMNPOS(K8USER user, K8TABLE table, const char* columnName, int16_t
   TableInstance* instance = CheckedInstance(routine::DB_COLUMNPOS, user, table, &session);
   if (!instance) return 0;
   return Reported(*session, [&]() -> int16_t {
-    const int found = catalog::VisibleColumnNumber(*session, *instance->definition,
-                                                   columnName ? columnName : "");
+    const int found =
+        catalog::VisibleColumnNumber(*session, *instance->definition, columnName ? columnName : "");
     if (found == 0) {
       AddErrorIn(*session, routine::DB_COLUMNPOS);
       return 0;
