@@ -121,11 +121,8 @@ void NdxIndex::SetHeaderFields(std::string_view expression, uint16_t keyLength, 
 bool NdxIndex::ReadHeader() {
   ReadAt(0, header_.data(), ndx::kBlockSize);
   if (error() != file_error::kOk) return false;
-  if (lastTransferCount() < ndx::kBlockSize) {
-    header_.fill(0);
-    headerRead_ = true;  // the header is there to be judged: too short is damage
-    return true;
-  }
+  // A header cut short is judged as zeros: damage.
+  if (lastTransferCount() < ndx::kBlockSize) header_.fill(0);
   return true;
 }
 

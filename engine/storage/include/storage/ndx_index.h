@@ -34,13 +34,11 @@ class DbfTable;
 namespace ndx_error {
 constexpr uint16_t kMissingFile = 2;
 constexpr uint16_t kBadNumber = 207;
-constexpr uint16_t kNoMergeMemory = 203;
 constexpr uint16_t kDamaged = 238;  // "This may indicate a problem with the database index files."
 constexpr uint16_t kAtOpen = 5101;
 constexpr uint16_t kAtKeyConversion = 5102;
 constexpr uint16_t kAtHeader = 5103;
 constexpr uint16_t kAtNode = 5104;
-constexpr uint16_t kAtMerge = 5211;
 }  // namespace ndx_error
 
 constexpr const char* kNdxExtension = ".NDX";
