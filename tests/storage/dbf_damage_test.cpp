@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dbf_golden.h"
 #include "storage/dbf_table.h"
@@ -27,7 +29,8 @@ class DamagedTableTest : public k8test::StorageTest {
  protected:
   Bytes GoodFile() {
     return GoldenDbf(dbf::kVersionNoMemo, {{"NAME", 'C', 20, 0}, {"AGE", 'N', 3, 0}},
-                     {" Ann                 31", " Bob                 42"}, LocalToday());
+                     {" " + std::string("Ann").append(17, ' ') + " 31",
+                      " " + std::string("Bob").append(17, ' ') + " 42"}, LocalToday());
   }
 };
 
@@ -138,6 +141,83 @@ TEST_F(DamagedTableTest, FileShortenedWhileOpenReadsAsTheEnd) {
   EXPECT_TRUE(table->atEnd());
   EXPECT_EQ(k8::RecordCount(*table), 0);
   EXPECT_EQ(table->error(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<uint16_t, uint16_t>> gErrors;
+
+TEST_F(DamagedTableTest, TheErrorProcedureIsReplaceable) {
+  Bytes bytes = GoodFile();
+  bytes[0] = 0x30;
+  WriteBytes(Path("BAD.DBF"), bytes);
+  gErrors.clear();
+  k8::Storage().databaseError = [](uint16_t code, uint16_t location) {
+    gErrors.emplace_back(code, location);
+  };
+  auto table = k8::OpenTableFile(user_, Path("BAD"), k8::kIndexKindNdx, k8::kOpenModeReadWrite);
+  auto missing = k8::OpenTableFile(user_, Path("NONE"), k8::kIndexKindNdx, k8::kOpenModeReadWrite);
+  k8::Storage().databaseError = nullptr;
+  EXPECT_FALSE(table);
+  EXPECT_FALSE(missing);
+  EXPECT_TRUE(boxes_.boxes().empty());
+  EXPECT_EQ(gErrors, (std::vector<std::pair<uint16_t, uint16_t>>{{1001, 1204}, {2, 1204}}));
+}
+
+}  // namespace
+
+namespace {
+
+// Opens the file, walks every record forward and backward reading every field, and closes it
+// without changing anything.
+void ReadEverything(K8USER user, const std::string& base) {
+  auto table = k8::OpenTableFile(user, base, k8::kIndexKindNdx, k8::kOpenModeReadWrite);
+  if (!table) return;
+  for (int32_t code : {k8::move_code::kFirst, k8::move_code::kLast}) {
+    int32_t step = code == k8::move_code::kFirst ? k8::move_code::kNext : k8::move_code::kPrevious;
+    int guard = 0;
+    for (table->GoTo(code); !table->atEnd() && !table->atStart() && guard < 100;
+         table->GoTo(step), ++guard) {
+      for (uint16_t f = 0; f <= table->fieldCount() + 1; ++f) {
+        table->TextGet(f);
+        table->NumberGet(f);
+        table->DateGet(f);
+        table->LogicGet(f);
+      }
+    }
+  }
+  table->Skip(3);
+  table->Skip(-7);
+  table->SetBuffering(true);
+  table->GoTo(k8::move_code::kFirst);
+  table->GoTo(k8::move_code::kNext);
+}
+
+TEST_F(DamagedTableTest, EveryDamagedHeaderByteIsReadOrRefusedWithoutChangingTheFile) {
+  const Bytes good = GoodFile();
+  for (size_t at = 0; at < 97; ++at) {
+    for (uint8_t value : {uint8_t{0x00}, uint8_t{0x01}, uint8_t{0x20}, uint8_t{0x7F}, uint8_t{0xFF}}) {
+      Bytes bytes = good;
+      bytes[at] = value;
+      WriteBytes(Path("FUZZ.DBF"), bytes);
+      ReadEverything(user_, Path("FUZZ"));
+      ASSERT_EQ(ReadBytes(Path("FUZZ.DBF")), bytes) << "byte " << at << " = " << int(value);
+    }
+  }
+  boxes_.clear();
+  TakeWarnings();
+}
+
+TEST_F(DamagedTableTest, EveryTruncationIsReadOrRefusedWithoutChangingTheFile) {
+  const Bytes good = GoodFile();
+  for (size_t length = 0; length <= good.size(); ++length) {
+    Bytes bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
+    WriteBytes(Path("CUT.DBF"), bytes);
+    ReadEverything(user_, Path("CUT"));
+    ASSERT_EQ(ReadBytes(Path("CUT.DBF")), bytes) << "length " << length;
+  }
 }
 
 }  // namespace

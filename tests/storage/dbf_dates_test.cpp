@@ -106,3 +106,23 @@ TEST(DisplayDate, ShowsYearMonthDayOrZeros) {
 }
 
 }  // namespace
+
+namespace {
+
+// The display form taken from the parts is the display of the day number, for every text.
+TEST(DisplayDate, OfTextAgreesWithTheDayNumberRoute) {
+  const char* texts[] = {"19940315", "00000301", "00000229", "99991231", "1994/03/15",
+                         "94/03/15", "123456789/01/01", "65535/12/31", "65536/01/01",
+                         "        ", "", "1994-3-15", "2000/02/29", "2100/02/29", " 9/01/01"};
+  for (const char* text : texts) {
+    EXPECT_EQ(date::DisplayDateOfText(text, 2024),
+              date::DisplayDate(date::DayNumberOfText(text, 2024)))
+        << text;
+  }
+  for (int64_t n = 2451545; n < 2451545 + 800; ++n) {
+    std::string stored = date::StoredDate(n);
+    EXPECT_EQ(date::DisplayDateOfText(stored, 2024), date::DisplayDate(n)) << stored;
+  }
+}
+
+}  // namespace

@@ -1,10 +1,15 @@
 #include "session_teardown.h"
 
+#include "catalog/catalog_lifecycle.h"
+
 namespace k8 {
 
 void EndSession(HANDLE16 user) {
-  // Subsystems release their records here as they are built: network shutdown, open table
-  // instances, loaded catalogs and catalogs under definition, the running transaction.
+  Session* session = FindSession(user);
+  if (!session) return;
+  // Still to come as their subsystems arrive: network shutdown and the open table instances
+  // (before the catalogs), and rolling back a running transaction (after them).
+  catalog::FreeSessionCatalogs(*session);
   DestroySession(user);
 }
 

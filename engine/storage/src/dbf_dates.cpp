@@ -87,7 +87,7 @@ CivilDate FromDayNumber(int64_t dayNumber) {
   return date;
 }
 
-std::optional<int64_t> ReadDateText(std::string_view text, int64_t currentYear) {
+std::optional<CivilDate> ReadDateParts(std::string_view text, int64_t currentYear) {
   text = text.substr(0, std::min(text.size(), kDateTextLimit));
   size_t separator = std::string_view::npos;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -106,16 +106,26 @@ std::optional<int64_t> ReadDateText(std::string_view text, int64_t currentYear) 
     monthText = Piece(text, 4, 2);
     dayText = Piece(text, 6, 2);
   }
-  std::string yearDigits(yearText);
-  if (yearDigits.size() == 2) yearDigits = std::to_string(currentYear / 100) + yearDigits;
   int64_t year = 0, month = 0, day = 0;
-  if (!ParseInteger(yearDigits, &year) || !ParseInteger(monthText, &month) ||
+  if (!ParseInteger(yearText, &year) || !ParseInteger(monthText, &month) ||
       !ParseInteger(dayText, &day)) {
     return std::nullopt;
   }
+  if (yearText.size() == 2) {
+    // The century goes in front of the two characters as they stand.
+    if (currentYear == kYearFromClock) currentYear = CurrentYear();
+    std::string digits = std::to_string(currentYear / 100) + std::string(yearText);
+    if (!ParseInteger(digits, &year)) return std::nullopt;
+  }
   if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
   if (!IsValidDate(year, static_cast<int>(month), static_cast<int>(day))) return std::nullopt;
-  return DayNumber(year, static_cast<int>(month), static_cast<int>(day));
+  return CivilDate{year, static_cast<int>(month), static_cast<int>(day)};
+}
+
+std::optional<int64_t> ReadDateText(std::string_view text, int64_t currentYear) {
+  std::optional<CivilDate> date = ReadDateParts(text, currentYear);
+  if (!date) return std::nullopt;
+  return DayNumber(date->year, date->month, date->day);
 }
 
 int64_t DayNumberOfText(std::string_view text, int64_t currentYear) {
@@ -123,22 +133,56 @@ int64_t DayNumberOfText(std::string_view text, int64_t currentYear) {
   return dayNumber ? *dayNumber : 0;
 }
 
+namespace {
+
+// Writes value in decimal with at least width digits, zero-padded; answers the end.
+char* PutDigits(char* out, int64_t value, int width) {
+  char digits[24];
+  int n = 0;
+  bool negative = value < 0;
+  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (negative) *out++ = '-';
+  for (int i = n; i < width; ++i) *out++ = '0';
+  while (n > 0) *out++ = digits[--n];
+  return out;
+}
+
+std::string FormatDate(const CivilDate& date, char separator) {
+  char text[64];
+  char* end = PutDigits(text, date.year, 4);
+  if (separator != '\0') *end++ = separator;
+  end = PutDigits(end, date.month, 2);
+  if (separator != '\0') *end++ = separator;
+  end = PutDigits(end, date.day, 2);
+  return std::string(text, static_cast<size_t>(end - text));
+}
+
+constexpr const char* kNoDate = "00/00/0000";
+
+}  // namespace
+
 std::string StoredDate(int64_t dayNumber) {
   if (dayNumber < 0) return std::string(8, ' ');
-  CivilDate date = FromDayNumber(dayNumber);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04lld%02d%02d", static_cast<long long>(date.year),
-                date.month, date.day);
-  return text;
+  return FormatDate(FromDayNumber(dayNumber), '\0');
 }
 
 std::string DisplayDate(int64_t dayNumber) {
   CivilDate date = dayNumber > 0 ? FromDayNumber(dayNumber) : CivilDate{};
-  if (date.month == 0) return "00/00/0000";
-  char text[32];
-  std::snprintf(text, sizeof text, "%04lld/%02d/%02d", static_cast<long long>(date.year),
-                date.month, date.day);
-  return text;
+  if (date.month == 0) return kNoDate;
+  return FormatDate(date, '/');
+}
+
+std::string DisplayDateOfText(std::string_view text, int64_t currentYear) {
+  std::optional<CivilDate> date = ReadDateParts(text, currentYear);
+  if (!date) return kNoDate;
+  // A valid date converts back to itself when its day number is in range.
+  int64_t dayNumber = DayNumber(date->year, date->month, date->day);
+  if (dayNumber < kFirstDayNumber || dayNumber > kLastDayNumber) return kNoDate;
+  return FormatDate(*date, '/');
 }
 
 int64_t CurrentYear() {

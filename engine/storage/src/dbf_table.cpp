@@ -266,11 +266,19 @@ void DbfTable::AppendRecord() {
                       ? static_cast<uint16_t>((size - headerLength_) % recordLength_)
                       : 0;
   recordBuffer_[recordLength_] = dbf::kEndOfFile;
-  AppendAt(recordBuffer_.data(), recordLength_ + 1u, back);
+  // AppendAt(buffer, record length + 1, back) with the size just taken.
+  uint32_t start = size - back;
+  WriteAt(start, recordBuffer_.data(), recordLength_ + 1u);
+  if (error() != file_error::kOk) return;
+  if (writeThroughMode() == write_through::kEveryAppend) Flush();
   if (error() != file_error::kOk) return;
   currentRecord_ = recordCount_ + 1;
   currentDeleted_ = recordBuffer_[dbf::kDeletionFlagOffset] == dbf::kDeletedFlag;
-  UpdateHeader();
+  // The file now ends with the 0x1A just written.
+  uint32_t newSize = std::max(size, start + recordLength_ + 1u);
+  WriteHeader(newSize >= headerLength_
+                  ? static_cast<int32_t>((newSize - headerLength_) / recordLength_)
+                  : 0);
   if (error() != file_error::kOk) return;
   if (orderNumber_ >= 0) {
     for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
@@ -370,11 +378,16 @@ void DbfTable::GoTo(int32_t recordOrCode) {
 }
 
 void DbfTable::UpdateHeader() {
+  int32_t count = CountRecords();
+  if (error() != file_error::kOk) return;
+  WriteHeader(count);
+}
+
+void DbfTable::WriteHeader(int32_t count) {
   int year = 0, month = 0, day = 0;
   Today(&year, &month, &day);
   EncodeUpdateDate(header_.data(), year, month, day);
-  recordCount_ = CountRecords();
-  if (error() != file_error::kOk) return;
+  recordCount_ = count;
   WriteLE32(&header_[dbf::kRecordCountOffset], static_cast<uint32_t>(recordCount_));
   WriteAt(0, header_.data(), dbf::kUpdatedHeaderSize);
   if (error() != file_error::kOk) return;
@@ -521,7 +534,7 @@ std::string DbfTable::DisplayText(const FieldDescriptor& field) const {
   std::string_view text = TrimRight(raw);
   switch (field.type) {
     case 'D':
-      return dbf_date::DisplayDate(dbf_date::DayNumberOfText(text, dbf_date::CurrentYear()));
+      return dbf_date::DisplayDateOfText(text);
     case 'L':
       return !text.empty() && IsTrueLetter(text[0]) ? "T" : "F";
     case 'M':
@@ -536,7 +549,7 @@ void DbfTable::StoreDisplayText(const FieldDescriptor& field, std::string_view t
     StoreText(field, text);
     return;
   }
-  std::optional<int64_t> dayNumber = dbf_date::ReadDateText(text, dbf_date::CurrentYear());
+  std::optional<int64_t> dayNumber = dbf_date::ReadDateText(text);
   StoreText(field, dayNumber ? dbf_date::StoredDate(*dayNumber) : std::string(8, ' '));
 }
 
@@ -548,7 +561,7 @@ int32_t DbfTable::DateGet(std::string_view name) {
 int32_t DbfTable::DateGet(uint16_t number) {
   const FieldDescriptor* field = Field(number);
   if (field == nullptr) return 0;
-  return static_cast<int32_t>(dbf_date::DayNumberOfText(FieldText(*field), dbf_date::CurrentYear()));
+  return static_cast<int32_t>(dbf_date::DayNumberOfText(FieldText(*field)));
 }
 
 void DbfTable::DatePut(std::string_view name, int32_t dayNumber) {

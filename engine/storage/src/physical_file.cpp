@@ -111,6 +111,9 @@ bool PhysicalFile::SeekTo(uint32_t position) {
     Fail(file_error::kFileNotOpen);
     return false;
   }
+  // Sequential transfers find the host file pointer already in place.
+  if (hostPosition_ == static_cast<int64_t>(position)) return true;
+  hostPosition_ = -1;
   uint32_t reached = 0;
   platform::DosError result =
       platform::DosSeek(fileRecordHandle_, position, platform::SeekFrom::kBegin, &reached);
@@ -118,6 +121,7 @@ bool PhysicalFile::SeekTo(uint32_t position) {
     Fail(result);
     return false;
   }
+  hostPosition_ = position;
   return true;
 }
 
@@ -157,6 +161,7 @@ void PhysicalFile::CloseHandle() {
   error_ = platform::DosClose(fileRecordHandle_);
   fileRecordOpen_ = false;
   fileRecordHandle_ = 0;
+  hostPosition_ = -1;
 }
 
 void PhysicalFile::Close() { CloseHandle(); }
@@ -237,6 +242,7 @@ void PhysicalFile::ReadAt(uint32_t position, void* buffer, uint32_t count) {
   uint32_t done = 0;
   platform::DosError result = platform::DosRead(fileRecordHandle_, buffer, count, &done);
   lastTransferCount_ = done;
+  hostPosition_ = result == platform::dos::kOk ? static_cast<int64_t>(at) + done : -1;
   if (result != platform::dos::kOk) Fail(result);
 }
 
@@ -266,6 +272,7 @@ void PhysicalFile::Open(uint16_t recordSize) {
   }
   fileRecordOpen_ = true;
   fileRecordHandle_ = opened;
+  hostPosition_ = 0;
   position_ = 0;
   recordSize_ = recordSize;
   handle_ = opened;
@@ -282,6 +289,7 @@ void PhysicalFile::Create(uint16_t recordSize) {
   }
   fileRecordOpen_ = true;
   fileRecordHandle_ = created;
+  hostPosition_ = 0;
   position_ = 0;
   recordSize_ = recordSize;
   handle_ = created;
@@ -329,6 +337,7 @@ void PhysicalFile::WriteAt(uint32_t position, const void* buffer, uint32_t count
   uint32_t done = 0;
   platform::DosError result = platform::DosWrite(fileRecordHandle_, buffer, count, &done);
   lastTransferCount_ = done;
+  hostPosition_ = result == platform::dos::kOk ? static_cast<int64_t>(at) + done : -1;
   if (result != platform::dos::kOk) {
     Fail(result);
     return;
@@ -358,6 +367,7 @@ void PhysicalFile::CloseForJournal() {
   platform::DosClose(fileRecordHandle_);
   fileRecordOpen_ = false;
   fileRecordHandle_ = 0;
+  hostPosition_ = -1;
   lockHeld_ = false;
 }
 
@@ -370,6 +380,7 @@ bool PhysicalFile::ReopenAfterJournal(uint32_t savedPosition) {
   }
   fileRecordOpen_ = true;
   fileRecordHandle_ = opened;
+  hostPosition_ = 0;
   handle_ = opened;
   uint32_t size = 0;
   platform::DosFileSize(opened, &size);

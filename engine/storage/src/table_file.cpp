@@ -132,7 +132,7 @@ bool PutLogical(DbfTable& table, std::string_view column, bool value) {
 
 bool PutDate(DbfTable& table, std::string_view column, std::string_view text) {
   table.ClearError();
-  int64_t dayNumber = dbf_date::DayNumberOfText(text, dbf_date::CurrentYear());
+  int64_t dayNumber = dbf_date::DayNumberOfText(text);
   table.DatePut(ColumnName(column), static_cast<int32_t>(dayNumber));
   return Succeeded(table);
 }

@@ -28,13 +28,21 @@ int64_t DayNumber(int64_t year, int month, int day);
 // The date of a day number; year, month and day 0 outside kFirstDayNumber..kLastDayNumber.
 CivilDate FromDayNumber(int64_t dayNumber);
 
-// Reads a date text: at most its first 10 characters; with a separator (any character below
+// Asks the clock for the current year, only when a two-character year needs it.
+constexpr int64_t kYearFromClock = -1;
+
+// Reads a date text into its parts: at most its first 10 characters; with a separator (any character below
 // "0") the year is the text before the first one, the month the two characters after it and the
 // day the two characters three places after the month's start; otherwise "YYYYMMDD". A two-
 // character year gets the century of currentYear in front. Nothing when it is not a valid date.
-std::optional<int64_t> ReadDateText(std::string_view text, int64_t currentYear);
+std::optional<CivilDate> ReadDateParts(std::string_view text,
+                                       int64_t currentYear = kYearFromClock);
+// The same as a day number.
+std::optional<int64_t> ReadDateText(std::string_view text, int64_t currentYear = kYearFromClock);
 // The day number of a stored or typed date, 0 when empty or not valid.
-int64_t DayNumberOfText(std::string_view text, int64_t currentYear);
+int64_t DayNumberOfText(std::string_view text, int64_t currentYear = kYearFromClock);
+// The display form of a date text: DisplayDate of its day number.
+std::string DisplayDateOfText(std::string_view text, int64_t currentYear = kYearFromClock);
 
 // "YYYYMMDD" for a day number ("00000000" outside the valid range); 8 spaces when negative.
 std::string StoredDate(int64_t dayNumber);

@@ -200,6 +200,8 @@ class DbfTable : public PhysicalFile {
  private:
   // Reads the header and the descriptors; false when the file is damaged (box shown).
   bool ReadStructure();
+  // UpdateHeader with a record count already known.
+  void WriteHeader(int32_t count);
   // One step of GoTo: reads a record by number or code.
   void ReadRecord(int32_t recordOrCode, bool explicitNumber);
   // Puts the controlling index on the entry of the current record.

@@ -164,6 +164,8 @@ class PhysicalFile {
   // The run-time file record: open flag and host handle.
   bool fileRecordOpen_ = false;
   platform::DosHandle fileRecordHandle_ = 0;
+  // Where the host file pointer stands, or -1 when unknown.
+  int64_t hostPosition_ = -1;
   platform::FindEntry directoryEntry_;
   uint8_t writeThrough_ = write_through::kNone;
   uint32_t lastTransferCount_ = 0;
