@@ -1,5 +1,5 @@
-// Little-endian encoding and decoding of file fields. Fields are written one by one; no struct is
-// ever copied onto file bytes.
+// Text fields and a byte-image writer for the catalog file, on the engine's little-endian
+// helpers. Fields are written one by one; no struct is ever copied onto file bytes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -7,22 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace k8::catalog {
+#include "frame/byte_order.h"
 
-inline uint16_t ReadLE16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t ReadLE32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline void WriteLE16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void WriteLE32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+namespace k8::catalog {
 
 // A zero-terminated text field of `size` bytes: the text up to its first zero, or the whole
 // field when a damaged file left out the terminator.

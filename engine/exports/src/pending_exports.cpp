@@ -31,18 +31,6 @@ int16_t ReportNotAvailable(const char* routine, K8REPORT report) {
 
 extern "C" {
 
-/* Catalog loading, opening and paths */
-K8_PENDING_USER(DB_LOADCATALOG, const char*, const char*)
-K8_PENDING_USER(DB_SETTABLEPATH, const char*, const char*)
-K8_PENDING_USER(DB_SETTABLEPATHALL, const char*, const char*)
-K8_PENDING_USER(DB_SETINDEXPATH, const char*, const char*)
-K8_PENDING_USER(DB_SETINDEXPATHALL, const char*, const char*)
-K8_PENDING_USER(DB_OPENCATALOG, const char*)
-K8_PENDING_USER(DB_UNLOADCATALOG, const char*)
-K8_PENDING_USER(DB_CREATEDERIVEDTABLE, const char*, const char*, const char*)
-K8_PENDING_USER(DB_DROPTABLE, const char*)
-K8_PENDING_USER(DB_CLOSECATALOG, const char*)
-
 /* Schema listing */
 int16_t DB_WRITESCHEMATEXTFILE(K8USER user, const char*, const char*) {
   return NotAvailable(routine::DB_WRITESCHEMATEXTFILE, user);
@@ -129,15 +117,6 @@ int16_t DB_BUFFERUPDATE(K8USER user, K8TABLE table) {
 }
 int16_t DB_BUFFERCLEAR(K8USER user, K8TABLE table) {
   return NotAvailableForTable(routine::DB_BUFFERCLEAR, user, table);
-}
-
-/* Transactions */
-int16_t DB_BEGINWORK(K8USER user) { return NotAvailable(routine::DB_BEGINWORK, user); }
-int16_t DB_COMMITWORK(K8USER user) { return NotAvailable(routine::DB_COMMITWORK, user); }
-int16_t DB_ROLLBACKWORK(K8USER user) { return NotAvailable(routine::DB_ROLLBACKWORK, user); }
-int16_t DB_TRANSACTIONINPROGRESS(K8USER user) {
-  Session* session = CheckUserHandle(routine::DB_TRANSACTIONINPROGRESS, user);
-  return session && session->transactionInProgress ? 1 : 0;
 }
 
 /* Command statements */

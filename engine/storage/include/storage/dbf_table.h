@@ -167,6 +167,9 @@ class DbfTable : public PhysicalFile {
   const std::array<uint8_t, dbf::kFileHeaderSize>& headerImage() const { return header_; }
   TableState state() const { return state_; }
   int32_t recordCount() const { return recordCount_; }
+  // The known count again from the file size, after the file changed under the table (a
+  // rolled-back transaction), so that an append numbers its record right.
+  void RefreshRecordCount() { recordCount_ = CountRecords(); }
   uint16_t headerLength() const { return headerLength_; }
   uint16_t recordLength() const { return recordLength_; }
   uint16_t fieldCount() const { return fieldCount_; }
