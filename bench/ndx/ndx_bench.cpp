@@ -55,8 +55,10 @@ std::string Path(const std::string& name) { return Shared().directory + "/" + na
 void MakeTable() {
   Fixture& f = Shared();
   const char* base = std::getenv("K8_BENCH_DIR");
-  std::string pattern = (std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
-                         "k8bench-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
+       "k8bench-XXXXXX")
+          .string();
   f.directory = mkdtemp(pattern.data()) ? pattern : std::string();
   f.user = DB_INIT("BENCH", 0);
   k8::Engine().currentUser = f.user;
@@ -78,7 +80,8 @@ void MakeTable() {
 }
 
 void SetRate(benchmark::State& state, int64_t rows) {
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+  state.counters["rows/s"] =
+      benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
 }
 
 void BM_BuildIndex(benchmark::State& state) {
@@ -86,7 +89,8 @@ void BM_BuildIndex(benchmark::State& state) {
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     int slot = k8::CreateIndex(*f.table, Path("PEOPLE"), "NAME");
-    f.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    f.buildSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (slot != 1) state.SkipWithError("the build failed");
   }
   SetRate(state, kRows);

@@ -18,13 +18,13 @@ struct ExpressionCase {
   uint16_t keyLength;
   std::vector<uint16_t> fields;  // up to the terminating 0
   size_t unknownBoxes;
-  const char* keyValue;          // of the record below
+  const char* keyValue;  // of the record below
 };
 
 // Fields: 1 NAME C(20), 2 LASTNAME C(12), 3 FIRSTNAME C(8), 4 AMOUNT N(10,2), 5 BORN D, 6 OK L.
-const std::vector<k8test::TableField> kFields = {{"NAME", 'C', 20, 0},   {"LASTNAME", 'C', 12, 0},
+const std::vector<k8test::TableField> kFields = {{"NAME", 'C', 20, 0},     {"LASTNAME", 'C', 12, 0},
                                                  {"FIRSTNAME", 'C', 8, 0}, {"AMOUNT", 'N', 10, 2},
-                                                 {"BORN", 'D', 8, 0},    {"OK", 'L', 1, 0}};
+                                                 {"BORN", 'D', 8, 0},      {"OK", 'L', 1, 0}};
 const std::vector<std::string> kRecord = {"Ann Smith", "Smith", "Ann", "12.50", "19940315", "T"};
 const char* const kName = "Ann Smith           ";
 const char* const kAmount = "     12.50";
@@ -87,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 using KeyValueTest = k8test::NdxTest;
 
 TEST_F(KeyValueTest, IsCutAt255Characters) {
-  std::vector<k8test::TableField> wide = {
-      {"A", 'C', 200, 0}, {"B", 'C', 100, 0}};
+  std::vector<k8test::TableField> wide = {{"A", 'C', 200, 0}, {"B", 'C', 100, 0}};
   auto table = MakeTable("WIDE", wide);
   ASSERT_TRUE(table);
   table->BlankRecord();

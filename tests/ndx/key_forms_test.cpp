@@ -1,12 +1,12 @@
 // Stored key forms of both index formats, the reading of numeric key texts and key comparison.
+#include "storage/key_forms.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
-
-#include "storage/key_forms.h"
 
 namespace {
 
@@ -39,12 +39,13 @@ TEST_P(ReadKeyNumberTest, ReadsTheDigitsBeforeAnyStrayCharacter) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadKeyNumberTest,
     ::testing::Values(NumberCase{"", 0.0, true}, NumberCase{"          ", 0.0, true},
-                      NumberCase{"     12.50", 12.5, true}, NumberCase{"  -1234.56", -1234.56, true},
-                      NumberCase{"+7", 7.0, true}, NumberCase{"1.5E3", 1500.0, true},
-                      NumberCase{"1.5e-2", 0.015, true}, NumberCase{"  -0.00", -0.0, true},
-                      NumberCase{"0.1", 0.1, true}, NumberCase{"007", 7.0, true},
-                      NumberCase{"12 ", 12.0, false}, NumberCase{"12a34", 12.0, false},
-                      NumberCase{"1,5", 1.0, false}, NumberCase{"abc", 0.0, false},
+                      NumberCase{"     12.50", 12.5, true},
+                      NumberCase{"  -1234.56", -1234.56, true}, NumberCase{"+7", 7.0, true},
+                      NumberCase{"1.5E3", 1500.0, true}, NumberCase{"1.5e-2", 0.015, true},
+                      NumberCase{"  -0.00", -0.0, true}, NumberCase{"0.1", 0.1, true},
+                      NumberCase{"007", 7.0, true}, NumberCase{"12 ", 12.0, false},
+                      NumberCase{"12a34", 12.0, false}, NumberCase{"1,5", 1.0, false},
+                      NumberCase{"abc", 0.0, false},
                       // A sign anywhere before the exponent sets the number's sign.
                       NumberCase{"5-", -5.0, true},
                       NumberCase{"123456789012345678901234567890", 1.2345678901234568e29, true}));
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, NtxStoredKeyTest,
 struct TextCompareCase {
   const char* stored;
   const char* search;
-  int full;    // CompareKeyTexts
+  int full;     // CompareKeyTexts
   int search_;  // CompareSearchText
 };
 
@@ -145,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Pairs, TextCompareTest,
                                            TextCompareCase{"\xE9", "z", 1, 1}));
 
 TEST(CompareNdxNumbers, OrdersByValueWithNegativeZeroFirst) {
-  const double ordered[] = {-INFINITY, -1e300, -2.5, -1.0, -1e-300, -0.0, 0.0, 1e-300, 1.0, 2.5,
-                            1e300, INFINITY};
+  const double ordered[] = {-INFINITY, -1e300, -2.5, -1.0, -1e-300, -0.0,
+                            0.0,       1e-300, 1.0,  2.5,  1e300,   INFINITY};
   for (size_t ia = 0; ia < std::size(ordered); ++ia) {
     for (size_t ib = 0; ib < std::size(ordered); ++ib) {
       double a = ordered[ia];

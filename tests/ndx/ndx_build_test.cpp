@@ -1,9 +1,8 @@
 // Building an index from a table: answers of CreateIndex, the sort and its work file, the wait
 // notifications, progress, region locking, deleted records, re-indexing, packing, and opening a
 // table's index list.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -32,9 +31,9 @@ std::vector<Notification> g_notifications;
 platform::LRESULT RecordingProc(platform::HWND hwnd, platform::UINT msg, platform::WPARAM wParam,
                                 platform::LPARAM lParam) {
   if (msg >= k8::kNotifyBeginWait && msg <= k8::kNotifyEndWait) {
-    g_notifications.push_back(
-        {msg, lParam == -1 || lParam == 0 ? std::string()
-                                          : std::string(reinterpret_cast<const char*>(lParam))});
+    g_notifications.push_back({msg, lParam == -1 || lParam == 0
+                                        ? std::string()
+                                        : std::string(reinterpret_cast<const char*>(lParam))});
     return 0;
   }
   return platform::DefWindowProc(hwnd, msg, wParam, lParam);
@@ -64,9 +63,9 @@ std::vector<std::string> WorkFiles(const std::string& directory) {
 }
 
 void RecordProgress(k8::ProgressStage stage, int16_t code, int32_t value) {
-  g_progress.push_back({stage, code, value, k8::Engine().regionLocking,
-                        stage == k8::ProgressStage::kStart ? WorkFiles(g_directory)
-                                                           : std::vector<std::string>()});
+  g_progress.push_back(
+      {stage, code, value, k8::Engine().regionLocking,
+       stage == k8::ProgressStage::kStart ? WorkFiles(g_directory) : std::vector<std::string>()});
 }
 
 class NdxBuildTest : public k8test::NdxTest {
@@ -95,7 +94,8 @@ class NdxBuildTest : public k8test::NdxTest {
   std::unique_ptr<k8::DbfTable> People(int count) {
     auto table = MakeTable("PEOPLE", {{"NAME", 'C', 12, 0}, {"AGE", 'N', 4, 0}});
     for (int i = 1; i <= count; ++i) {
-      Append(*table, {k8test::NumberedKey("P", (i * 17) % 97, 12), std::to_string((i * 31) % 90 - 40)});
+      Append(*table,
+             {k8test::NumberedKey("P", (i * 17) % 97, 12), std::to_string((i * 31) % 90 - 40)});
     }
     return table;
   }
@@ -275,7 +275,8 @@ TEST_F(NdxBuildTest, SortDeliversKeyThenRecordOrderInEveryMode) {
     }
   }
   k8::KeySort unsorted(3, k8::SortOrder::kUnsorted, k8::SortKeyKind::kText, dir_.path() + "/", 64);
-  for (int i = 0; i < 9; ++i) ASSERT_TRUE(unsorted.Add(i, std::string(3, static_cast<char>('Z' - i))));
+  for (int i = 0; i < 9; ++i)
+    ASSERT_TRUE(unsorted.Add(i, std::string(3, static_cast<char>('Z' - i))));
   ASSERT_TRUE(unsorted.Finish());
   int32_t record = 0;
   std::string_view key;

@@ -18,8 +18,9 @@ using k8::NdxIndex;
 using k8test::Bytes;
 namespace move_code = k8::move_code;
 
-constexpr const char* kIndexFault = "A fatal database error 238 has occurred. "
-                                    "This may indicate a problem with the database index files.";
+constexpr const char* kIndexFault =
+    "A fatal database error 238 has occurred. "
+    "This may indicate a problem with the database index files.";
 
 struct DamageCase {
   const char* name;
@@ -60,8 +61,7 @@ const DamageCase kCases[] = {
     {"ChildPointerPastTheEnd", [](Bytes& b) { PutLE32(b, Entry(kRoot, 1), 999); }, false},
     {"ChildPointerToTheHeader", [](Bytes& b) { PutLE32(b, Entry(kRoot, 2), 0); }, false},
     {"ChildLoopsBackToTheRoot", [](Bytes& b) { PutLE32(b, Entry(kRoot, 0), kRoot); }, false},
-    {"LeafTurnedIntoALoopingInteriorNode",
-     [](Bytes& b) { PutLE32(b, Entry(2, 0), 2); }, false},
+    {"LeafTurnedIntoALoopingInteriorNode", [](Bytes& b) { PutLE32(b, Entry(2, 0), 2); }, false},
     {"TooManyKeysInALeaf", [](Bytes& b) { PutLE16(b, Block(3), 30); }, false},
     {"TooManyKeysInTheRoot", [](Bytes& b) { PutLE16(b, Block(kRoot), 26); }, false},
     {"FileCutBeforeTheRoot", [](Bytes& b) { b.resize(Block(4) + 100); }, true},
@@ -159,7 +159,8 @@ TEST_F(NdxRandomDamageTest, RandomByteDamageNeverCrashesOrWalksForever) {
   ASSERT_TRUE(table);
   for (int round = 0; round < 150; ++round) {
     Bytes bytes = good;
-    for (int n = flips(random); n > 0; --n) bytes[position(random)] = static_cast<uint8_t>(byte(random));
+    for (int n = flips(random); n > 0; --n)
+      bytes[position(random)] = static_cast<uint8_t>(byte(random));
     k8test::WriteBytes(Path("NAMES.NDX"), bytes);
     boxes_.clear();
     if (!k8::OpenIndexes(*table, Path("NAMES"))) continue;

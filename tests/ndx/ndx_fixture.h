@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,7 +125,8 @@ struct NdxImage {
 // The double of an 8-byte key, and an order that puts -0 before +0.
 inline double KeyNumber(const std::string& key) {
   uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<uint8_t>(key[static_cast<size_t>(i)]);
+  for (int i = 7; i >= 0; --i)
+    bits = (bits << 8) | static_cast<uint8_t>(key[static_cast<size_t>(i)]);
   return std::bit_cast<double>(bits);
 }
 inline bool NumberLess(double a, double b) {
@@ -234,7 +235,8 @@ class GoldenNdx {
       Bytes entry(entrySize_, 0);
       k8::WriteLE32(&entry[0], entries[i].child);
       k8::WriteLE32(&entry[4], entries[i].record);
-      std::memcpy(&entry[8], entries[i].key.data(), std::min<size_t>(entries[i].key.size(), keyLength_));
+      std::memcpy(&entry[8], entries[i].key.data(),
+                  std::min<size_t>(entries[i].key.size(), keyLength_));
       size_t at = 4 + i * entrySize_;
       for (size_t j = 0; j < entrySize_ && at + j < 512; ++j) block[at + j] = entry[j];
     }

@@ -50,15 +50,12 @@ TEST_P(NdxHeaderTest, EntrySizeAndKeysPerNode) {
   EXPECT_EQ(index->alias(), "K");
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyTypes, NdxHeaderTest,
-                         ::testing::Values(HeaderCase{'C', 10, 0, 10, 20, 25, 0},
-                                           HeaderCase{'C', 20, 0, 20, 28, 18, 0},
-                                           HeaderCase{'C', 1, 0, 1, 12, 42, 0},
-                                           HeaderCase{'C', 100, 0, 100, 108, 4, 0},
-                                           HeaderCase{'C', 255, 0, 255, 264, 1, 0},
-                                           HeaderCase{'N', 10, 2, 8, 16, 31, 1},
-                                           HeaderCase{'N', 3, 0, 8, 16, 31, 1},
-                                           HeaderCase{'D', 8, 0, 8, 16, 31, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    KeyTypes, NdxHeaderTest,
+    ::testing::Values(HeaderCase{'C', 10, 0, 10, 20, 25, 0}, HeaderCase{'C', 20, 0, 20, 28, 18, 0},
+                      HeaderCase{'C', 1, 0, 1, 12, 42, 0}, HeaderCase{'C', 100, 0, 100, 108, 4, 0},
+                      HeaderCase{'C', 255, 0, 255, 264, 1, 0}, HeaderCase{'N', 10, 2, 8, 16, 31, 1},
+                      HeaderCase{'N', 3, 0, 8, 16, 31, 1}, HeaderCase{'D', 8, 0, 8, 16, 31, 1}));
 
 class NdxFileTest : public k8test::NdxTest {
  protected:
@@ -74,8 +71,8 @@ class NdxFileTest : public k8test::NdxTest {
     for (int i = 1; i <= count; ++i) keys.push_back(NumberedKey("K", i, 10));
     return keys;
   }
-  static std::vector<GoldenEntry> LeafEntries(const std::vector<std::pair<std::string, int>>& sorted,
-                                              size_t from, size_t count) {
+  static std::vector<GoldenEntry> LeafEntries(
+      const std::vector<std::pair<std::string, int>>& sorted, size_t from, size_t count) {
     std::vector<GoldenEntry> entries;
     for (size_t i = from; i < from + count; ++i) {
       entries.push_back({0, static_cast<uint32_t>(sorted[i].second), sorted[i].first});
@@ -180,7 +177,8 @@ TEST_F(NdxFileTest, ReplacingALastKeyTellsTheParentItsNewLargestKey) {
   std::string changed = "K24X      ";
   Replace(*table, 25, {changed});
   std::vector<std::pair<std::string, int>> sorted;
-  for (int r = 1; r <= 26; ++r) sorted.push_back({r == 25 ? changed : keys[static_cast<size_t>(r - 1)], r});
+  for (int r = 1; r <= 26; ++r)
+    sorted.push_back({r == 25 ? changed : keys[static_cast<size_t>(r - 1)], r});
   std::sort(sorted.begin(), sorted.end());
   GoldenNdx golden(10, false, "NAME");
   golden.Node(1, 24, LeafEntries(sorted, 0, 24));
@@ -254,6 +252,40 @@ TEST_F(NdxFileTest, WalkOfTheFileFindsEveryRecordInKeyOrder) {
     EXPECT_EQ(walk.leaves[i].key, expected[i].first) << i;
     EXPECT_EQ(walk.leaves[i].record, static_cast<uint32_t>(expected[i].second)) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> Lines(const k8test::Bytes& bytes) {
+  std::vector<std::string> lines;
+  std::string text(bytes.begin(), bytes.end());
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+TEST_F(NdxFileTest, DumpListsTheHeaderAndEveryBlock) {
+  auto table = NamesTable(Keys(26));
+  ASSERT_EQ(k8::CreateIndex(*table, Path("NAMES"), "NAME"), 1);
+  auto* index = dynamic_cast<k8::NdxIndex*>(table->IndexAt(1));
+  index->Dump(Path("NAMES.TXT"));
+  std::vector<std::string> lines = Lines(ReadBytes(Path("NAMES.TXT")));
+  ASSERT_EQ(lines.size(), 6u + 25 + 1 + 2);
+  EXPECT_EQ(lines[0], std::string(79, '-'));
+  EXPECT_EQ(lines[1], "File Name = " + Path("NAMES.NDX"));
+  EXPECT_EQ(lines[2], "Key Expression = NAME");
+  EXPECT_EQ(lines[3], "Key Length = 10   Maximum Keys/Block = 25");
+  EXPECT_EQ(lines[4], "Root =    3   Next Block Available:    4");
+  EXPECT_EQ(lines[5], "Data records are at Level 2 in the hierarchy.");
+  EXPECT_EQ(lines[6], " 1  [25]     0    1 K01       ");
+  EXPECT_EQ(lines[7], "             0    2 K02       ");
+  EXPECT_EQ(lines[31], " 2  [ 1]     0   26 K26       ");
+  EXPECT_EQ(lines[32], " 3  [ 1]     1    0 K25       ");
+  EXPECT_EQ(lines[33], "             2    0 - empty");
 }
 
 }  // namespace

@@ -156,10 +156,9 @@ class NdxInteropTest : public k8test::NdxTest {
     std::vector<Entry> entries;
     for (int32_t r = index.Move(move_code::kFirst); r != 0; r = index.Move(move_code::kNext)) {
       const std::string& key = index.currentKey();
-      entries.push_back({r, index.numberKey()
-                                ? NumberText(k8::DecodeNdxNumber(
-                                      reinterpret_cast<const uint8_t*>(key.data())))
-                                : key});
+      entries.push_back({r, index.numberKey() ? NumberText(k8::DecodeNdxNumber(
+                                                    reinterpret_cast<const uint8_t*>(key.data())))
+                                              : key});
     }
     return entries;
   }
@@ -233,7 +232,8 @@ TEST_F(NdxInteropTest, BuiltNumericAndDateIndexesReadInValueOrder) {
   ASSERT_EQ(perlDays.size(), days.size());
   for (size_t i = 0; i < days.size(); ++i) {
     EXPECT_EQ(perlDays[i].record, days[i].second) << i;
-    EXPECT_EQ(perlDays[i].key, NumberText(static_cast<double>(k8::DateKeyDayNumber(days[i].first))));
+    EXPECT_EQ(perlDays[i].key,
+              NumberText(static_cast<double>(k8::DateKeyDayNumber(days[i].first))));
   }
 }
 
@@ -272,8 +272,8 @@ TEST_F(NdxInteropTest, EngineFindsTheKeysOfAFileAnotherWriterWrote) {
   k8test::WriteBytes(Path("data.txt"), k8test::BytesOf(data));
   k8test::WriteBytes(Path("write.pl"), k8test::BytesOf(kWriter));
   std::string output;
-  ASSERT_TRUE(RunPerl(Path("write.pl"), {Path("FOREIGN.NDX"), Path("data.txt"), "12", "NAME"},
-                      &output))
+  ASSERT_TRUE(
+      RunPerl(Path("write.pl"), {Path("FOREIGN.NDX"), Path("data.txt"), "12", "NAME"}, &output))
       << output;
   // The separate writer's file is read the same by XBase.
   ASSERT_EQ(PerlRead(Path("FOREIGN.NDX")), sorted);

@@ -27,7 +27,8 @@ std::string NumberOrder(double value) {
   uint64_t bits = std::bit_cast<uint64_t>(value);
   bits = (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
   std::string order(8, '\0');
-  for (int i = 0; i < 8; ++i) order[static_cast<size_t>(i)] = static_cast<char>(bits >> (56 - 8 * i));
+  for (int i = 0; i < 8; ++i)
+    order[static_cast<size_t>(i)] = static_cast<char>(bits >> (56 - 8 * i));
   return order;
 }
 
@@ -76,7 +77,8 @@ std::string RandomLetters(std::mt19937& random, size_t maxLength) {
   std::uniform_int_distribution<size_t> length(0, maxLength);
   std::uniform_int_distribution<int> letter(0, 2);
   std::string text;
-  for (size_t n = length(random); n > 0; --n) text.push_back(static_cast<char>('A' + letter(random)));
+  for (size_t n = length(random); n > 0; --n)
+    text.push_back(static_cast<char>('A' + letter(random)));
   return text;
 }
 
@@ -86,8 +88,8 @@ std::string Padded(const std::string& text, size_t width) {
   return padded;
 }
 
-const char* const kAmounts[] = {"-12.50", "-3.25", "-0.00", "0.00", "", "0.01", "3.25",
-                                "12.50", "100.00", "99999.99", "-99999.99", "7.00"};
+const char* const kAmounts[] = {"-12.50", "-3.25", "-0.00",  "0.00",     "",          "0.01",
+                                "3.25",   "12.50", "100.00", "99999.99", "-99999.99", "7.00"};
 
 std::string RandomAmount(std::mt19937& random) {
   std::uniform_int_distribution<size_t> pick(0, std::size(kAmounts) - 1);
@@ -125,12 +127,7 @@ const ModelCase kCases[] = {
      [](const std::string& f) { return Padded(f, 100); },
      [](std::mt19937& r) { return RandomLetters(r, 4); },
      true},
-    {"Numeric",
-     {"AMOUNT", 'N', 9, 2},
-     RandomAmount,
-     AmountOrder,
-     RandomAmount,
-     false},
+    {"Numeric", {"AMOUNT", 'N', 9, 2}, RandomAmount, AmountOrder, RandomAmount, false},
     {"Date",
      {"BORN", 'D', 8, 0},
      RandomDate,
@@ -152,14 +149,16 @@ class NdxModelTest : public k8test::NdxTest, public ::testing::WithParamInterfac
 
   void CheckWalks(k8::NdxIndex& index, const Model& model) {
     std::vector<int32_t> forward;
-    for (int32_t r = index.Move(k8::move_code::kFirst); r != 0; r = index.Move(k8::move_code::kNext)) {
+    for (int32_t r = index.Move(k8::move_code::kFirst); r != 0;
+         r = index.Move(k8::move_code::kNext)) {
       forward.push_back(r);
       ASSERT_LE(forward.size(), model.size());
     }
     EXPECT_TRUE(index.AtEnd());
     EXPECT_EQ(forward, Records(model));
     std::vector<int32_t> backward;
-    for (int32_t r = index.Move(k8::move_code::kLast); r != 0; r = index.Move(k8::move_code::kPrevious)) {
+    for (int32_t r = index.Move(k8::move_code::kLast); r != 0;
+         r = index.Move(k8::move_code::kPrevious)) {
       backward.insert(backward.begin(), r);
       ASSERT_LE(backward.size(), model.size());
     }
@@ -182,8 +181,8 @@ class NdxModelTest : public k8test::NdxTest, public ::testing::WithParamInterfac
       std::string probeOrder = c.prefixSearch ? probe : c.order(Padded(probe, c.field.width));
       // The first entry not below the probe, and whether it begins with it.
       auto first = model.lower_bound(probeOrder);
-      bool equal = first != model.end() &&
-                   first->first.compare(0, probeOrder.size(), probeOrder) == 0;
+      bool equal =
+          first != model.end() && first->first.compare(0, probeOrder.size(), probeOrder) == 0;
       int32_t found = index.Find(probe);
       SCOPED_TRACE("probe \"" + probe + "\"");
       if (equal) {
@@ -215,8 +214,8 @@ TEST_P(NdxModelTest, RandomAppendsAndReplacementsMatchTheModel) {
   ASSERT_NE(index, nullptr);
   // A second file of the same index, updated by the caller without the old keys, so that
   // every replacement finds its old entry by the walk from the first entry.
-  auto walked = k8::NdxIndex::CreateFile(*table, Path("WALKED"), c.field.name,
-                                         c.field.width, index->keyType(), c.field.decimals);
+  auto walked = k8::NdxIndex::CreateFile(*table, Path("WALKED"), c.field.name, c.field.width,
+                                         index->keyType(), c.field.decimals);
   ASSERT_EQ(walked->error(), 0);
 
   Model model;

@@ -48,7 +48,8 @@ TEST_F(NdxUpdateTest, AppendedEqualKeysGoAfterTheExistingOnes) {
   ASSERT_NE(index, nullptr);
   for (int i = 0; i < 6; ++i) Append(*table_, {"B"});
   // Build order: equal keys by record number; appended ones after them.
-  EXPECT_EQ(Walk(*index), (std::vector<int32_t>{2, 8, 1, 3, 5, 6, 7, 10, 11, 12, 13, 14, 15, 4, 9}));
+  EXPECT_EQ(Walk(*index),
+            (std::vector<int32_t>{2, 8, 1, 3, 5, 6, 7, 10, 11, 12, 13, 14, 15, 4, 9}));
   EXPECT_EQ(FileRecords(), Walk(*index));
 }
 
