@@ -179,7 +179,9 @@ bool TableCursor::KeySearch(Session& session, NavigationMode mode, std::string_v
     return false;
   }
   const int slot = SlotOf(index);
-  if (slot == 0) {
+  const bool ofTable =
+      std::find(table_.indexes.begin(), table_.indexes.end(), &index) != table_.indexes.end();
+  if (slot == 0 || !ofTable) {
     InternalFailure(session, failure::kSearchIndexNotOfTable);
     return false;
   }
