@@ -96,10 +96,26 @@ class ConditionTest : public ::testing::Test {
     AddRow({"Jones", "Rome", "  7", "    0.00", "19940315", "     4", "tea", "N"});
     AddRow({"smith", "Berlin", " 65", "   12.34", "19940201", "     5", "", "y"});
     AddRow({"Brown", "", " 19", "   -2.50", "19940102", "     6", "Tea time", "f"});
+
+    // ORDERS shares the column name NAME with PEOPLE; JOINED shows the columns NAME and AGE of
+    // PEOPLE and those of ORDERS, as a derived table over the two would.
+    orders_ = DefineTable("ORDERS", "ORDERS.DBF", "ORDR");
+    ASSERT_NE(orders_, nullptr);
+    AddColumn(orders_, "NAME", 1, 10, 0);
+    AddColumn(orders_, "ITEM", 1, 10, 0);
+    joined_ = TableDefinition::Create(*catalog_, k8::catalog::TableKind::kDerived);
+    ASSERT_NE(joined_, nullptr);
+    joined_->name = "JOINED";
+    for (const char* name : {"NAME", "AGE"}) {
+      joined_->columns.push_back(k8::catalog::LookupColumn(people_->columns, name).column);
+    }
+    for (Column* column : orders_->columns) joined_->columns.push_back(column);
+    joined_->visibleColumns = joined_->columns;
     ClearMessages();
   }
 
   void TearDown() override {
+    joined_.reset();
     catalog_.reset();
     DB_EXIT(user_);
   }
@@ -130,7 +146,8 @@ class ConditionTest : public ::testing::Test {
 
   // The values of NAME, CITY, AGE, PRICE, DUE, CODE, NOTES and ACTIVE; PHOTO is empty.
   void AddRow(const std::vector<std::string>& values) {
-    static const char* const kNames[] = {"NAME", "CITY", "AGE", "PRICE", "DUE", "CODE", "NOTES", "ACTIVE"};
+    static const char* const kNames[] = {"NAME", "CITY", "AGE",   "PRICE",
+                                         "DUE",  "CODE", "NOTES", "ACTIVE"};
     std::map<const Column*, std::string> row;
     for (size_t i = 0; i < values.size(); ++i) row[PeopleColumn(kNames[i])] = values[i];
     row[PeopleColumn("PHOTO")] = std::string(12, ' ');
@@ -158,8 +175,8 @@ class ConditionTest : public ::testing::Test {
   k8::query::Condition Compile(const std::string& text, const TableDefinition* table = nullptr) {
     k8::query::Condition condition;
     size_t position = 0;
-    const bool ok =
-        k8::query::CompileCondition(*session_, table ? *table : *people_, text, position, condition);
+    const bool ok = k8::query::CompileCondition(*session_, table ? *table : *people_, text,
+                                                position, condition);
     EXPECT_TRUE(ok) << text << ": " << ::testing::PrintToString(TakeMessages());
     return condition;
   }
@@ -169,9 +186,10 @@ class ConditionTest : public ::testing::Test {
     const k8::query::Condition condition = Compile(text);
     std::vector<int> found;
     for (size_t i = 0; i < rows_.size(); ++i) {
-      const std::optional<bool> satisfied = k8::query::EvaluateCondition(*session_, condition, *rows_[i]);
-      EXPECT_TRUE(satisfied.has_value()) << text << " row " << i + 1 << ": "
-                                         << ::testing::PrintToString(TakeMessages());
+      const std::optional<bool> satisfied =
+          k8::query::EvaluateCondition(*session_, condition, *rows_[i]);
+      EXPECT_TRUE(satisfied.has_value())
+          << text << " row " << i + 1 << ": " << ::testing::PrintToString(TakeMessages());
       if (satisfied.value_or(false)) found.push_back(static_cast<int>(i) + 1);
     }
     return found;
@@ -181,6 +199,8 @@ class ConditionTest : public ::testing::Test {
   k8::Session* session_ = nullptr;
   std::unique_ptr<k8::catalog::Catalog> catalog_;
   TableDefinition* people_ = nullptr;
+  TableDefinition* orders_ = nullptr;
+  std::unique_ptr<TableDefinition> joined_;
   std::vector<std::unique_ptr<MemoryRow>> rows_;
   int32_t lastId_ = 0;
 };

@@ -155,8 +155,9 @@ TEST_F(ConditionRowsTest, EveryPredicateIsEvaluatedWithoutShortCut) {
   // ends the evaluation.
   const k8::query::Condition condition = Compile("(AGE = 0 .AND. NAME = 12)");
   EXPECT_FALSE(k8::query::EvaluateCondition(*session_, condition, *rows_[0]).has_value());
-  EXPECT_EQ(TakeMessages(), (std::vector<std::string>{
-                                "Could not convert character value \"Smith\" to a numeric value."}));
+  EXPECT_EQ(TakeMessages(),
+            (std::vector<std::string>{
+                "Could not convert character value \"Smith\" to a numeric value."}));
 }
 
 TEST_F(ConditionRowsTest, ColumnValuesAreFetchedForEveryPredicate) {

@@ -1,4 +1,6 @@
 // The 48-bit real: its bytes, exact round trips, rounding of doubles, and its number texts.
+#include "query/real48.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +10,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "query/real48.h"
 
 namespace k8test {
 namespace {
@@ -78,8 +78,9 @@ TEST(Real48Test, EveryValueOfTheFormatRoundTripsExactly) {
         if (sign) bytes[5] |= 0x80;
         const double value = FromBytes(bytes).ToDouble();
         // The value is what the layout says: (1 + fraction / 2^39) * 2^(exponent - 129).
-        const double expected = (sign ? -1 : 1) * Scaled(static_cast<double>((uint64_t{1} << 39) + fraction),
-                                                         exponent - 129 - 39);
+        const double expected =
+            (sign ? -1 : 1) *
+            Scaled(static_cast<double>((uint64_t{1} << 39) + fraction), exponent - 129 - 39);
         ASSERT_EQ(value, expected) << exponent;
         const std::optional<Real48> back = Real48::FromDouble(value);
         ASSERT_TRUE(back.has_value()) << exponent;
@@ -174,7 +175,7 @@ TEST(Real48Test, NumberTextsAreReadAndRoundedToTheFormat) {
       {"1e-50", 0.0},
       {"1e-400", 0.0},
       {"170141183460314489226776631181521715200", k8::query::Real48Max()},  // 2^127 - 2^87
-      {"170141183460469231731687303715884105727", std::nullopt},           // 2^127 - 1
+      {"170141183460469231731687303715884105727", std::nullopt},            // 2^127 - 1
       {"1e39", std::nullopt},
       {"1e400", std::nullopt},
       {"", std::nullopt},
@@ -245,7 +246,8 @@ TEST(Real48Test, NumbersAreWrittenRightAlignedWithTheirDecimals) {
       {12345, 3, 0, "12345"},
       {0, 5, 1, "  0.0"},
       {1.0 / 3, 0, 10, "0.3333333333"},
-      {0.1, 0, 20, "0.10000000000002273737"},  // 879609302221 * 2^-43 = 0.100000000000022737367544...
+      {0.1, 0, 20,
+       "0.10000000000002273737"},  // 879609302221 * 2^-43 = 0.100000000000022737367544...
       {7, 0, 0, "7"},
   };
   for (const FormatCase& c : cases) {

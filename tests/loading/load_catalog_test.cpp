@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadArgumentTest, ::testing::ValuesIn(kArgumentC
 
 TEST_F(LoadCatalogTest, MissingCatalogFileCreatesNothing) {
   EXPECT_EQ(Load(), 0);
-  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot find system catalog \"DATA\" in file \"" +
-                                                     CatalogFile() + "\"."});
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot find system catalog \"DATA\" in "
+                                                     "file \"" + CatalogFile() + "\"."});
   EXPECT_TRUE(session()->loadedCatalogs.empty());
   EXPECT_TRUE(DirectorySnapshot(dir_.path()).empty());
 }

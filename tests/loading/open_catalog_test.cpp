@@ -145,7 +145,8 @@ TEST_F(OpenCatalogTest, MissingDataFileIsCreatedAgainWithItsIndexes) {
                       {{"CODE", 'N', 3, 0}, {"TEXT", 'C', 30, 0}});
   // The stale index file of the new table is deleted and built again.
   EXPECT_EQ(TakeBuildCalls(), (std::vector<BuildCall>{{"TYPES.DBF", "TYP001", "STR(CODE)"}}));
-  EXPECT_EQ(ReadFileBytes(Path("TYP001.NDX")), (Bytes{'S', 'T', 'R', '(', 'C', 'O', 'D', 'E', ')'}));
+  const Bytes rebuilt = ReadFileBytes(Path("TYP001.NDX"));
+  EXPECT_EQ(std::string(rebuilt.begin(), rebuilt.end()), "STR(CODE)");
   EXPECT_EQ(ReadFileBytes(Path("LIST.DBF")), list);
   // The catalog file is the one the backup was made of: the backup stays as it is.
   EXPECT_EQ(ReadFileBytes(BackupFile()), backup);

@@ -77,8 +77,8 @@ bool BuildMissingIndexFiles(Session& session, const TableDefinition& table) {
       ok = false;
       break;
     }
-    if (!gIndexFileBuilder(session, *dataFile, k8::WithoutExtension(IndexFilePath(table, index->number)),
-                 key.text)) {
+    const std::string indexFile = k8::WithoutExtension(IndexFilePath(table, index->number));
+    if (!gIndexFileBuilder(session, *dataFile, indexFile, key.text)) {
       ok = false;
       break;
     }

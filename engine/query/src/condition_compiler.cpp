@@ -72,7 +72,8 @@ class Compiler {
       } else if (upper == ".OR.") {
         Add(Connector::kOr);
       } else {
-        return Fail(QuotedText(word) + " is not a valid conditional operator in RESTRICT expression.");
+        return Fail(QuotedText(word) +
+                    " is not a valid conditional operator in RESTRICT expression.");
       }
       pos_ = wordEnd;
     }
@@ -146,7 +147,9 @@ class Compiler {
     return true;
   }
 
-  void Add(Connector connector) { result_.items.push_back(ConditionItem::MakeConnector(connector)); }
+  void Add(Connector connector) {
+    result_.items.push_back(ConditionItem::MakeConnector(connector));
+  }
 
   ConditionCompile Fail(std::string message) {
     result_.messages.push_back(std::move(message));

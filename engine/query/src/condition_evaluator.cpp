@@ -15,8 +15,12 @@ constexpr const char* kMissingColumn = "Missing column in table instance.";
 // The decimals a Like value is written with when none of its columns has decimals.
 constexpr int kLikeDefaultDecimals = 4;
 
-bool IsCharacterLike(ColumnType type) { return type == ColumnType::kCharacter || type == ColumnType::kMemo; }
-bool IsNumberLike(ColumnType type) { return type == ColumnType::kNumeric || type == ColumnType::kAutoKey; }
+bool IsCharacterLike(ColumnType type) {
+  return type == ColumnType::kCharacter || type == ColumnType::kMemo;
+}
+bool IsNumberLike(ColumnType type) {
+  return type == ColumnType::kNumeric || type == ColumnType::kAutoKey;
+}
 
 // Whether the comparison operator holds for `order` (negative: left is less).
 bool Holds(const std::string& op, int order) {
@@ -194,7 +198,8 @@ class PredicateEvaluator {
   int LikeDecimals() const {
     int decimals = 0;
     for (const Atom& atom : p_.left.atoms) {
-      if (atom.kind == AtomKind::kColumn) decimals = std::max<int>(decimals, atom.column->Decimals());
+      if (atom.kind == AtomKind::kColumn)
+        decimals = std::max<int>(decimals, atom.column->Decimals());
     }
     return decimals > 0 ? decimals : kLikeDefaultDecimals;
   }

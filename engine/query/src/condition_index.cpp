@@ -20,8 +20,8 @@ bool IsCandidate(const Predicate& p, const catalog::TableDefinition& baseTable, 
   if (p.right.atoms.size() != 1) return false;
   const Atom& right = RightAtom(p);
   if (right.kind != AtomKind::kNumber && right.kind != AtomKind::kLiteral) return false;
-  const bool leadingStar = right.kind == AtomKind::kLiteral && !right.literal.empty() &&
-                           right.literal.front() == '*';
+  const bool leadingStar =
+      right.kind == AtomKind::kLiteral && !right.literal.empty() && right.literal.front() == '*';
   return !(p.op == kOperatorLike && leadingStar && !isLast);
 }
 
@@ -106,7 +106,8 @@ std::optional<IndexChoice> ChooseIndex(Session& session, const Condition& condit
   std::vector<const Predicate*> candidates;
   for (size_t i = 0; i < condition.size(); ++i) {
     const ConditionItem& item = condition[i];
-    if (item.kind == ItemKind::kPredicate && IsCandidate(item.predicate, baseTable, i == lastPredicate)) {
+    if (item.kind == ItemKind::kPredicate &&
+        IsCandidate(item.predicate, baseTable, i == lastPredicate)) {
       candidates.push_back(&item.predicate);
     }
   }

@@ -12,7 +12,9 @@ bool IsOperatorCharacter(char c) {
   return c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '/';
 }
 // A number or a column name runs up to one of these.
-bool EndsRun(char c) { return IsBlankCharacter(c) || IsOperatorCharacter(c) || IsComparisonCharacter(c); }
+bool EndsRun(char c) {
+  return IsBlankCharacter(c) || IsOperatorCharacter(c) || IsComparisonCharacter(c);
+}
 bool IsColumnNameCharacter(char c) {
   return c == '#' || c == '.' || c == '_' || IsDigit(c) || IsLetter(c);
 }
@@ -51,7 +53,8 @@ class Tokenizer {
         if (--depth < 0) balanced = false;
       }
     }
-    if (carets % 2 != 0) return FailAt(text_.size(), "^ symbol expected (unterminated literal string).");
+    if (carets % 2 != 0)
+      return FailAt(text_.size(), "^ symbol expected (unterminated literal string).");
     if (!balanced || depth != 0) return FailAt(text_.size(), "unbalanced parentheses.");
     return true;
   }
@@ -83,8 +86,10 @@ class Tokenizer {
       if (operandExpected_) return Fail("cannot use an operator here - operand expected.");
       return AddOperator(c);
     }
-    const bool startsOperand = c == '^' || c == '.' || c == '#' || c == '_' || IsDigit(c) || IsLetter(c);
-    if (!startsOperand) return Fail(std::string(1, c) + " is an invalid character in an expression.");
+    const bool startsOperand =
+        c == '^' || c == '.' || c == '#' || c == '_' || IsDigit(c) || IsLetter(c);
+    if (!startsOperand)
+      return Fail(std::string(1, c) + " is an invalid character in an expression.");
     if (!operandExpected_) return Fail("cannot use an operand here - operator expected.");
     if (c == '^') return Literal();
     if (IsDigit(c) || c == '.') return NumberToken();
@@ -113,10 +118,12 @@ class Tokenizer {
     const size_t start = pos_;
     for (; pos_ < text_.size() && !EndsRun(text_[pos_]); ++pos_) {
       const char c = text_[pos_];
-      if (!IsDigit(c) && c != '.') return Fail(std::string(1, c) + " is an invalid numeric character.");
+      if (!IsDigit(c) && c != '.')
+        return Fail(std::string(1, c) + " is an invalid numeric character.");
     }
     const std::string_view run = text_.substr(start, pos_ - start);
-    const bool valid = run.find('.') == run.rfind('.') && run.find_first_of("0123456789") != std::string_view::npos;
+    const bool valid = run.find('.') == run.rfind('.') &&
+                       run.find_first_of("0123456789") != std::string_view::npos;
     std::optional<Real48> number = valid ? ParseReal48(run) : std::nullopt;
     if (!number) return Fail(std::string(run) + " is an invalid number.");
     if (negative_) number = Real48::FromExact(-number->ToDouble());
@@ -206,8 +213,8 @@ ExpressionParse ParseExpression(const catalog::TableDefinition* table,
   return Tokenizer(table, predicateText, start).Run();
 }
 
-bool ParseExpression(Session& session, const catalog::TableDefinition* table,
-                     std::string_view text, size_t& position, std::vector<Atom>& atoms) {
+bool ParseExpression(Session& session, const catalog::TableDefinition* table, std::string_view text,
+                     size_t& position, std::vector<Atom>& atoms) {
   ExpressionParse parse = ParseExpression(table, text, position);
   if (!parse.ok) {
     for (const std::string& message : parse.messages) AddMessage(session, message);

@@ -10,7 +10,8 @@ bool IsColumnOfType(const Atom& atom, ColumnType type) {
 }
 
 bool HasArithmeticOperator(const std::vector<Atom>& atoms) {
-  return std::any_of(atoms.begin(), atoms.end(), [](const Atom& a) { return a.IsArithmeticOperator(); });
+  return std::any_of(atoms.begin(), atoms.end(),
+                     [](const Atom& a) { return a.IsArithmeticOperator(); });
 }
 
 bool HasKind(const std::vector<Atom>& atoms, AtomKind kind) {
@@ -57,7 +58,8 @@ const char* LikeRuleViolation(const std::vector<Atom>& left, const std::vector<A
     return "Predicates containing the Like (~) operator must have only a single value on the "
            "right-hand-side of the operator.";
   }
-  if (right.front().kind != AtomKind::kLiteral && !IsColumnOfType(right.front(), ColumnType::kCharacter)) {
+  if (right.front().kind != AtomKind::kLiteral &&
+      !IsColumnOfType(right.front(), ColumnType::kCharacter)) {
     return "Predicates containing the Like (~) operator must have a character column or a "
            "character literal on the right-hand-side of the operator.";
   }

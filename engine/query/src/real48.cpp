@@ -238,8 +238,7 @@ std::string FormatReal48(const Real48& value, int width, int decimals) {
   std::string exact(buffer, static_cast<size_t>(written.ptr - buffer));
   const size_t point = exact.find('.');
   std::string digits = exact.substr(0, point) + exact.substr(point + 1, static_cast<size_t>(kept));
-  const bool roundUp =
-      kept < kExactDecimals && exact[point + 1 + static_cast<size_t>(kept)] >= '5';
+  const bool roundUp = kept < kExactDecimals && exact[point + 1 + static_cast<size_t>(kept)] >= '5';
   if (roundUp) {
     size_t i = digits.size();
     while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';

@@ -49,9 +49,9 @@ struct Expression {
   ColumnType type = ColumnType::kCharacter;
 };
 
-// The comparison operators that have a meaning; any other combination of "<", "=", ">" and "~"
-// is kept as written and makes the predicate false.
-constexpr size_t kMaxOperatorLength = 20;
+// The comparison operators that have a meaning are "=", "<>", "<", ">", "<=", ">=" and "~"; any
+// other combination of one or two of "<", "=", ">" and "~" is kept as written and makes the
+// predicate false.
 inline constexpr const char* kOperatorLike = "~";
 
 struct Predicate {

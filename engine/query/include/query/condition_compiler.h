@@ -24,8 +24,8 @@ namespace k8::query {
 
 struct ConditionCompile {
   bool ok = false;
-  Condition items;  // on success
-  size_t end = 0;   // on success: just after the matching ")"
+  Condition items;                    // on success
+  size_t end = 0;                     // on success: just after the matching ")"
   std::vector<std::string> messages;  // on failure, in the order they are added
 };
 

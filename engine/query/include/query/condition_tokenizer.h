@@ -2,8 +2,9 @@
 //
 // An expression runs from its start to the end of the text or to the first comparison character
 // ("<", "=", ">", "~"). Numbers, character literals (^...^), column names of the table's visible
-// columns and the operators ( ) * + - / alternate as operands and operators; "-" where an operand
-// is expected is the sign of the number that follows.
+// columns and the operators ( ) * + - / alternate as operands and operators. A "-" where an
+// operand is expected is the sign of the number that follows (each further "-" turns it again);
+// before a column, a literal or "(" it is refused rather than ignored, so that -A never reads as A.
 //
 // Every message is one message of the form
 //   Syntax error in expression CRLF CRLF "<predicate text>" CRLF CRLF at position <n>: <message>
@@ -44,7 +45,7 @@ ExpressionParse ParseExpression(const catalog::TableDefinition* table,
 
 // The same, reporting: on failure the messages are added to the session. On success `position`
 // is left where the expression ended.
-bool ParseExpression(Session& session, const catalog::TableDefinition* table,
-                     std::string_view text, size_t& position, std::vector<Atom>& atoms);
+bool ParseExpression(Session& session, const catalog::TableDefinition* table, std::string_view text,
+                     size_t& position, std::vector<Atom>& atoms);
 
 }  // namespace k8::query
