@@ -161,3 +161,35 @@ TEST_F(ReferenceTest, AClosedTableGivesNoReference) {
 
 }  // namespace
 }  // namespace k8test
+
+namespace k8test {
+namespace {
+
+class AddedRowTest : public NavigationModelTest {};
+
+// After DB_BUFFERADD the cursor stands on the new row: the walk goes on from it in the order.
+TEST_F(AddedRowTest, TheWalkContinuesFromANewRow) {
+  ASSERT_EQ(DB_SETORDER(user_, table_, "NAME+CITY"), 1);
+  uint8_t found = 0;
+  ASSERT_EQ(DB_GETFIRSTROW(user_, table_, &found), 1);
+  ModelRow added;
+  added.id = "NEW";
+  added.name = "Cy";
+  added.city = "Oslo";
+  added.age = "1.0";
+  added.record = static_cast<int32_t>(rows_.size()) + 1;
+  Add(added);
+  const std::vector<ModelRow> ordered = Ordered(ByNameCity);
+  size_t at = 0;
+  while (ordered[at].id != "NEW") ++at;
+  ASSERT_LT(at + 1, ordered.size());
+  ASSERT_EQ(DB_GETNEXTROW(user_, table_, &found), 1);
+  ASSERT_EQ(found, 1);
+  EXPECT_EQ(Text(table_, "ID"), ordered[at + 1].id);
+  ASSERT_EQ(DB_GETPREVROW(user_, table_, &found), 1);
+  ASSERT_EQ(DB_GETPREVROW(user_, table_, &found), 1);
+  EXPECT_EQ(Text(table_, "ID"), ordered[at - 1].id);
+}
+
+}  // namespace
+}  // namespace k8test

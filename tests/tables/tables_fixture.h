@@ -21,6 +21,7 @@
 #include "message_box_recorder.h"
 #include "query/table_cursor.h"
 #include "query/table_instance.h"
+#include "query/table_open.h"
 #include "storage/table_file.h"
 #include "temp_dir.h"
 
@@ -78,6 +79,8 @@ class TablesTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // DB_EXIT closes the open tables before it frees the catalogs they use.
+    if (k8::Session* open = k8::FindSession(user_)) k8::query::CloseSessionTables(*open);
     DB_EXIT(user_);
     ReportedMessages().clear();
   }

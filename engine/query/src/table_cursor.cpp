@@ -14,7 +14,6 @@
 #include "query/value_access.h"
 #include "storage/file_names.h"
 #include "storage/journal_session.h"
-#include "storage/memo_file.h"
 #include "storage/ndx_table.h"
 #include "storage/table_file.h"
 
@@ -179,7 +178,9 @@ bool TableCursor::KeySearch(Session& session, NavigationMode mode, std::string_v
     return false;
   }
   const int slot = SlotOf(index);
-  if (slot == 0) {
+  const bool ofTable =
+      std::find(table_.indexes.begin(), table_.indexes.end(), &index) != table_.indexes.end();
+  if (slot == 0 || !ofTable) {
     InternalFailure(session, failure::kSearchIndexNotOfTable);
     return false;
   }
@@ -216,8 +217,6 @@ bool TableCursor::FindByReference(Session& session, std::string_view* reference,
 
 bool TableCursor::Open(Session& session, uint8_t openMode) {
   if (dataFile_) return true;
-  // Memo columns are read and written through the memo file objects.
-  InstallMemoFiles();
   user_ = session.ownHandle;
   dataFile_ = OpenTableFile(session.ownHandle, catalog::DataFilePath(table_), IndexKindOf(table_),
                             openMode);
