@@ -29,11 +29,12 @@ struct DialogItemTemplate {
   std::string className;  // "BUTTON", "EDIT", "LISTBOX", ... or a registered class
   std::string text;
   int id = -1;
-  uint32_t style = 0;  // WS_CHILD is implied
+  uint32_t style = 0;  // WS_CHILD is implied, and WS_VISIBLE unless visible is false
   int x = 0;
   int y = 0;
   int cx = 0;
   int cy = 0;
+  bool visible = true;
 };
 
 struct DialogTemplate {

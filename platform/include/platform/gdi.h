@@ -18,6 +18,20 @@
 
 namespace platform {
 
+// value * numerator / denominator, rounded, without overflow on the way (font heights:
+// -MulDiv(points, GetDeviceCaps(hdc, LOGPIXELSY), 72)).
+constexpr int MulDiv(int value, int numerator, int denominator) {
+  if (denominator == 0) return -1;
+  long long product = static_cast<long long>(value) * numerator;
+  long long half = (denominator < 0 ? -denominator : denominator) / 2;
+  long long d = denominator;
+  if (d < 0) {
+    d = -d;
+    product = -product;
+  }
+  return static_cast<int>(product >= 0 ? (product + half) / d : (product - half) / d);
+}
+
 constexpr COLORREF RGB(int r, int g, int b) {
   return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }

@@ -28,13 +28,6 @@ std::map<std::string, DialogTemplate>& Templates() {
   return *templates;
 }
 
-int MulDiv(int value, int numerator, int denominator) {
-  long long product = static_cast<long long>(value) * numerator;
-  long long half = denominator / 2;
-  return static_cast<int>(product >= 0 ? (product + half) / denominator
-                                       : (product - half) / denominator);
-}
-
 RECT ToPixels(const SIZE& base, int x, int y, int cx, int cy) {
   int left = MulDiv(x, base.cx, 4);
   int top = MulDiv(y, base.cy, 8);
@@ -132,7 +125,8 @@ HWND CreateDialogWindow(HINSTANCE instance, const DialogTemplate& dialog, HWND o
   SendMessage(hwnd, WM_SETFONT, state->font, 0);
   for (const DialogItemTemplate& item : dialog.items) {
     RECT c = ToPixels(state->base, item.x, item.y, item.cx, item.cy);
-    HWND control = CreateWindow(item.className, item.text, item.style | WS_CHILD, c.left, c.top,
+    uint32_t style = item.style | WS_CHILD | (item.visible ? WS_VISIBLE : 0);
+    HWND control = CreateWindow(item.className, item.text, style, c.left, c.top,
                                 c.Width(), c.Height(), hwnd, static_cast<HANDLE16>(item.id),
                                 instance, nullptr);
     if (!control) {

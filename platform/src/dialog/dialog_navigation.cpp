@@ -12,7 +12,11 @@ namespace platform {
 namespace detail {
 namespace {
 
-bool CanTakeFocus(HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); }
+// The control's own state: a dialog is still hidden while WM_INITDIALOG picks the first control.
+bool CanTakeFocus(HWND hwnd) {
+  uint32_t style = GetWindowStyle(hwnd);
+  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 std::vector<HWND> ChildrenOf(HWND dialog) {
   WindowRecord* record = FindWindowRecord(dialog);

@@ -12,6 +12,7 @@
 #include "gdi/gdi_internal.h"
 #include "platform/handles.h"
 #include "window/resource_internal.h"
+#include "window/window_internal.h"
 
 namespace platform {
 namespace detail {
@@ -148,6 +149,7 @@ bool BrushColorOf(HBRUSH brush, QColor* color) {
 }
 
 QFont QtFontFor(const LOGFONT& logfont, double pixelHeight) {
+  EnsureGuiForDrawing();  // fonts need a QGuiApplication
   QFont font(FamilyFor(logfont.lfFaceName));
   font.setStyleHint(QFont::AnyStyle, QFont::PreferMatch);
   font.setKerning(false);

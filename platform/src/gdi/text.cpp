@@ -30,6 +30,11 @@ QFontMetricsF MetricsOf(DeviceContext* dc, const QFont& font) {
   return QFontMetricsF(font);
 }
 
+// Whole device pixels, as TEXTMETRIC gives them: cells are ascent plus descent, each rounded up.
+double Ascent(const QFontMetricsF& metrics) { return std::ceil(metrics.ascent()); }
+double Descent(const QFontMetricsF& metrics) { return std::ceil(metrics.descent()); }
+double CellHeight(const QFontMetricsF& metrics) { return Ascent(metrics) + Descent(metrics); }
+
 // One line of DrawText: the shown text and the positions of underlined mnemonic characters.
 struct TextLine {
   QString text;
@@ -128,13 +133,13 @@ std::vector<TextLine> LayOut(const QString& text, UINT format, const QFontMetric
 void DrawRun(DeviceContext* dc, QPainter& painter, const QFont& font,
              const QFontMetricsF& metrics, double x, double top, const TextLine& line) {
   double width = metrics.horizontalAdvance(line.text);
-  double height = metrics.ascent() + metrics.descent();
+  double height = CellHeight(metrics);
   if (dc->state.bkMode == OPAQUE) {
     painter.fillRect(QRectF(x, top, width, height), QtColor(dc->state.bkColor));
   }
   painter.setFont(font);
   painter.setPen(QtColor(dc->state.textColor));
-  double baseline = top + metrics.ascent();
+  double baseline = top + Ascent(metrics);
   painter.drawText(QPointF(x, baseline), line.text);
   for (int index : line.underlined) {
     if (index >= line.text.size()) continue;
@@ -171,9 +176,9 @@ bool ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, const cha
   }
   double top = p.y();
   if ((align & TA_BASELINE) == TA_BASELINE) {
-    top -= metrics.ascent();
+    top -= detail::Ascent(metrics);
   } else if (align & TA_BOTTOM) {
-    top -= metrics.ascent() + metrics.descent();
+    top -= detail::CellHeight(metrics);
   }
   if (align & TA_UPDATECP) {
     double advance = width / detail::ScaleX(dc);
@@ -191,7 +196,7 @@ bool ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, const cha
   if (!string.isEmpty()) {
     detail::DrawRun(dc, *painter, font, metrics, left, top, detail::TextLine{string, {}});
   }
-  QRectF drawn(left, top, width, metrics.ascent() + metrics.descent());
+  QRectF drawn(left, top, width, detail::CellHeight(metrics));
   detail::DrawingDone(dc, (rect ? box.united(drawn) : drawn).toAlignedRect());
   return true;
 }
@@ -212,7 +217,7 @@ int DrawText(HDC hdc, const char* text, int length, RECT* rect, UINT format) {
   QFontMetricsF metrics = detail::MetricsOf(dc, font);
   QRectF box = detail::DeviceRect(dc, rect->left, rect->top, rect->right, rect->bottom);
   std::vector<detail::TextLine> lines = detail::LayOut(string, format, metrics, box.width());
-  double lineHeight = metrics.ascent() + metrics.descent();
+  double lineHeight = detail::CellHeight(metrics);
   if (format & DT_EXTERNALLEADING) lineHeight += std::max(0.0, metrics.leading());
   double total = lineHeight * static_cast<double>(lines.size());
   double widest = 0;
@@ -263,7 +268,7 @@ bool GetTextExtentPoint(HDC hdc, const char* text, int length, SIZE* size) {
   QFont font = detail::DeviceFont(dc);
   QFontMetricsF metrics = detail::MetricsOf(dc, font);
   double width = metrics.horizontalAdvance(detail::QtText(text, length));
-  double height = metrics.ascent() + metrics.descent();
+  double height = detail::CellHeight(metrics);
   size->cx = static_cast<int>(std::lround(width / std::abs(detail::ScaleX(dc))));
   size->cy = static_cast<int>(std::lround(height / std::abs(detail::ScaleY(dc))));
   return true;
@@ -284,11 +289,9 @@ bool GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
   double sy = std::abs(detail::ScaleY(dc));
   auto vertical = [sy](double v) { return static_cast<int>(std::lround(v / sy)); };
   auto horizontal = [sx](double v) { return static_cast<int>(std::lround(v / sx)); };
-  int ascent = static_cast<int>(std::ceil(metrics.ascent()));
-  int descent = static_cast<int>(std::ceil(metrics.descent()));
   *tm = TEXTMETRIC{};
-  tm->tmAscent = vertical(ascent);
-  tm->tmDescent = vertical(descent);
+  tm->tmAscent = vertical(detail::Ascent(metrics));
+  tm->tmDescent = vertical(detail::Descent(metrics));
   tm->tmHeight = tm->tmAscent + tm->tmDescent;
   tm->tmInternalLeading = std::max(0, tm->tmHeight - vertical(font.pixelSize()));
   tm->tmExternalLeading = vertical(std::max(0.0, metrics.leading()));
