@@ -88,7 +88,8 @@ int QtMessageBox(const MessageBoxCall& call) {
   }
   box.setDefaultButton(defaultButton);
   box.setWindowModality(Qt::ApplicationModal);
-  QObject::connect(&box, &QMessageBox::finished, &box, [] { detail::WakeWaitingLoops(); });
+  // The loop below looks at the box after each message: a message wakes it.
+  QObject::connect(&box, &QMessageBox::finished, &box, [] { PostMessage(0, WM_NULL, 0, 0); });
   box.show();
   while (box.isVisible()) {
     MSG msg;

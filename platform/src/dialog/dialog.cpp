@@ -290,7 +290,7 @@ bool EndDialog(HWND dialog, intptr_t result) {
   state->ended = true;
   state->result = result;
   ShowWindow(dialog, SW_HIDE);
-  detail::WakeWaitingLoops();
+  PostMessage(dialog, WM_NULL, 0, 0);  // the modal loop looks at the flag after a message
   return true;
 }
 

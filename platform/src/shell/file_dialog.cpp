@@ -66,7 +66,7 @@ bool RunQtDialog(const OPENFILENAME& ofn, const FileDialogRequest& request, std:
   bool accepted = false;
   QObject::connect(&dialog, &QDialog::finished, &dialog, [&accepted](int result) {
     accepted = result == QDialog::Accepted;
-    WakeWaitingLoops();
+    PostMessage(0, WM_NULL, 0, 0);  // wakes the loop below
   });
   dialog.open();
   while (dialog.isVisible()) {

@@ -60,7 +60,7 @@ QTextBrowser* ShowHelpWindow() {
     window->resize(560, 480);
   }
   window->show();
-  window->raise();
+  RaiseWidget(window);
   return window->findChild<QTextBrowser*>();
 }
 

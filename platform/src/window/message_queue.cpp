@@ -249,10 +249,20 @@ bool PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
 
 bool TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return false;
+  if (!IsWindow(msg->hwnd)) return false;
   char ch = detail::TakeTypedChar(msg->hwnd, static_cast<UINT>(msg->wParam));
   if (ch == 0) return false;
   UINT message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-  return PostMessage(msg->hwnd, message, static_cast<unsigned char>(ch), msg->lParam);
+  // Posted messages come before input, as on Windows: the character is next, before the key's
+  // WM_KEYUP and any later key or mouse message.
+  auto& posted = detail::Queue().posted;
+  auto input = std::find_if(posted.begin(), posted.end(), [](const MSG& m) {
+    return (m.message >= WM_KEYDOWN && m.message <= WM_SYSCHAR) ||
+           (m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONUP);
+  });
+  posted.insert(input, detail::Stamp(msg->hwnd, message, static_cast<unsigned char>(ch),
+                                     msg->lParam));
+  return true;
 }
 
 LRESULT DispatchMessage(const MSG* msg) {

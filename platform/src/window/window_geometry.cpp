@@ -33,7 +33,7 @@ void ShowWidget(WindowRecord* record, int command) {
     default: widget->show(); break;
   }
   if (command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_MINIMIZE) {
-    widget->raise();
+    detail::RaiseWidget(widget);
     widget->activateWindow();
   }
 }
@@ -155,7 +155,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
 bool BringWindowToTop(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record) return false;
-  if (record->widget) record->widget->raise();
+  if (record->widget) detail::RaiseWidget(record->widget);
   return true;
 }
 

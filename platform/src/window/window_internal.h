@@ -91,11 +91,13 @@ bool RegisterStandardClass(const WNDCLASS& wc, bool nativeWidget);
 // Realizing: the widget becomes the window's; it is placed, shown, enabled and given the
 // window's font and class cursor. The widget's parent must already be ParentWidgetFor(record).
 void AttachWidget(WindowRecord* record, QWidget* widget);
-// The widget a window's widget goes into: the parent's (child windows) or the owner's top-level
-// widget (owned windows), or nullptr.
+// The widget a window's widget goes into: the parent's for child windows; nullptr for top-level
+// windows (owned ones are kept above their owner's window instead).
 QWidget* ParentWidgetFor(const WindowRecord* record);
 // The window a widget (or one of its inner widgets) belongs to, or 0.
 HWND WindowOfWidget(const QWidget* widget);
+// Raises a widget (not a top-level one on the offscreen platform, which has no stacking).
+void RaiseWidget(QWidget* widget);
 // Applies the record's rectangle to its widget.
 void PlaceWidget(WindowRecord* record);
 // Where the client area lies inside the window's widget, and its size.

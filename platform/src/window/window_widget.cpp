@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -78,12 +79,22 @@ bool EnsureGuiForDrawing() {
 }
 
 QWidget* ParentWidgetFor(const WindowRecord* record) {
-  if (record->IsChild()) {
-    WindowRecord* parent = FindWindowRecord(record->parent);
-    return parent ? parent->widget.data() : nullptr;
-  }
+  if (!record->IsChild()) return nullptr;  // owned windows stay top-level (see KeepAbove)
+  WindowRecord* parent = FindWindowRecord(record->parent);
+  return parent ? parent->widget.data() : nullptr;
+}
+
+// An owned window stays above its owner without being the owner's Qt child: disabling the owner
+// (as a modal dialog does) must not disable the dialog with it.
+void KeepAbove(QWidget* widget, const WindowRecord* record) {
   WindowRecord* owner = FindWindowRecord(record->owner);
-  return owner && owner->widget ? owner->widget->window() : nullptr;
+  if (!owner || !owner->widget) return;
+  QWidget* ownerWindow = owner->widget->window();
+  ownerWindow->winId();
+  widget->winId();
+  if (widget->windowHandle() && ownerWindow->windowHandle()) {
+    widget->windowHandle()->setTransientParent(ownerWindow->windowHandle());
+  }
 }
 
 HWND WindowOfWidget(const QWidget* widget) {
@@ -129,6 +140,11 @@ POINT ClientOriginOnScreen(const WindowRecord* record) {
   return p;
 }
 
+void RaiseWidget(QWidget* widget) {
+  if (widget->isWindow() && QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+  widget->raise();
+}
+
 void PlaceWidget(WindowRecord* record) {
   QWidget* widget = record->widget;
   if (!widget) return;
@@ -167,6 +183,7 @@ void AttachWidget(WindowRecord* record, QWidget* widget) {
       widget->setWindowFlags(flags);
     }
     AttachMenuBar(record);
+    KeepAbove(widget, record);
   }
   widget->setCursor(QtCursorOf(record->cls->wc.hCursor));
   widget->setEnabled(record->Enabled());
