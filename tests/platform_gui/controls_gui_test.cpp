@@ -30,9 +30,17 @@ using k8test::Widget;
 
 namespace {
 
+// When set, the parent answers WM_CTLCOLOR for buttons with this brush and dark red text.
+HBRUSH g_buttonBrush = 0;
+
 // The parent logs everything and draws its owner-drawn buttons: red normally, blue pressed.
 LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   MessageLog::Instance().Record({hwnd, msg, wParam, lParam});
+  if (msg == WM_CTLCOLOR && g_buttonBrush && HIWORD(lParam) == CTLCOLOR_BTN) {
+    SetTextColor(static_cast<HDC>(wParam), RGB(128, 0, 0));
+    SetBkMode(static_cast<HDC>(wParam), TRANSPARENT);
+    return g_buttonBrush;
+  }
   if (msg == WM_DRAWITEM) {
     auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
     HBRUSH brush = CreateSolidBrush((dis->itemState & ODS_SELECTED) ? RGB(0, 0, 255)
@@ -269,6 +277,22 @@ TEST_F(ControlsGuiTest, OwnerDrawnButtonsShowWhatTheParentDrawsForEachState) {
   }
   EXPECT_EQ(selectStates, (std::vector<UINT>{ODS_SELECTED, 0}));
   EXPECT_EQ(Notifications(button), (std::vector<UINT>{BN_CLICKED}));
+}
+
+TEST_F(ControlsGuiTest, RadioButtonsTakeTheBackgroundTheParentAnswers) {
+  HWND plain = Control("BUTTON", BS_AUTORADIOBUTTON, 81, "Plain", 10, 10, 150, 20);
+  g_buttonBrush = CreateSolidBrush(RGB(255, 255, 192));
+  HWND coloured = Control("BUTTON", BS_AUTORADIOBUTTON, 82, "Coloured", 10, 40, 150, 20);
+  HWND push = Control("BUTTON", BS_PUSHBUTTON, 83, "Push", 10, 70, 150, 20);
+  EXPECT_EQ(k8test::PixelOf(Widget(coloured), 140, 10), qRgb(255, 255, 192));
+  EXPECT_EQ(Widget(coloured)->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+  EXPECT_NE(k8test::PixelOf(Widget(plain), 140, 10), qRgb(255, 255, 192));
+  EXPECT_NE(Widget(push)->palette().color(QPalette::Window), QColor(255, 255, 192))
+      << "push buttons keep their face";
+  EXPECT_FALSE(MessageLog::Instance().Only(WM_CTLCOLOR).empty());
+  DestroyWindow(coloured);
+  DeleteObject(g_buttonBrush);
+  g_buttonBrush = 0;
 }
 
 // The first column holding dark ink at or after from, in the item row.

@@ -2,6 +2,9 @@
 // transfers, mapping modes, fonts and text, shapes, objects.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -527,6 +530,28 @@ TEST(GdiObjects, BitmapResourcesComeFromTheCompiledPictures) {
   DeleteDC(dc);
   DeleteObject(bitmap);
   EXPECT_EQ(LoadBitmap(0, "NO_SUCH_PICTURE"), 0);
+}
+
+TEST(GdiObjects, BmpFilesLoadAsColourBitmaps) {
+  std::string path = ::testing::TempDir() + "k8-gdi-test.bmp";
+  QImage picture(3, 2, QImage::Format_Indexed8);
+  picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 128), qRgb(200, 100, 0)});
+  picture.fill(0);
+  picture.setPixel(1, 0, 1);
+  picture.setPixel(2, 1, 2);
+  ASSERT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
+  HBITMAP bitmap = LoadBitmapFromFile(path);
+  ASSERT_NE(bitmap, 0);
+  HDC dc = CreateCompatibleDC(0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 128));
+  EXPECT_EQ(GetPixel(dc, 2, 1), RGB(200, 100, 0));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  std::remove(path.c_str());
+  EXPECT_EQ(LoadBitmapFromFile(path), 0);
 }
 
 // A window's device context draws into its surface also outside WM_PAINT.

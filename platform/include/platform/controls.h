@@ -33,6 +33,18 @@ constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 constexpr LRESULT DLGC_STATIC = 0x0100;
 constexpr LRESULT DLGC_BUTTON = 0x2000;
 
+// WM_CTLCOLOR (wParam: the control's device context, lParam: MAKELPARAM(control, type)): a
+// parent that answers with a brush other than the default window brush gives check boxes,
+// radio buttons, group boxes and static texts that background, and the text colour it set on the
+// context. The controls ask when they are created.
+constexpr UINT CTLCOLOR_MSGBOX = 0;
+constexpr UINT CTLCOLOR_EDIT = 1;
+constexpr UINT CTLCOLOR_LISTBOX = 2;
+constexpr UINT CTLCOLOR_BTN = 3;
+constexpr UINT CTLCOLOR_DLG = 4;
+constexpr UINT CTLCOLOR_SCROLLBAR = 5;
+constexpr UINT CTLCOLOR_STATIC = 6;
+
 // ---- BUTTON ----
 constexpr uint32_t BS_PUSHBUTTON = 0x00;
 constexpr uint32_t BS_DEFPUSHBUTTON = 0x01;

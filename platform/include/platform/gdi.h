@@ -253,6 +253,9 @@ K8_PLATFORM_API int GetObject(HGDIOBJ object, int size, void* out);
 // A bitmap resource by name: the picture compiled in as ":/bitmaps/<NAME>.png" (looked up as
 // given, then in capitals); 0 when there is none.
 K8_PLATFORM_API HBITMAP LoadBitmap(HINSTANCE instance, const std::string& name);
+// A picture file (Windows BMP, PNG) as a colour bitmap; 0 when it cannot be read. (Later
+// Windows spell this LoadImage with LR_LOADFROMFILE.)
+K8_PLATFORM_API HBITMAP LoadBitmapFromFile(const std::string& path);
 K8_PLATFORM_API HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 // planes * bitsPerPixel == 1 makes a monochrome bitmap; bits (optional) are rows of bytes padded
 // to 16 bits, most significant bit first, 1 for white.

@@ -180,6 +180,7 @@ LRESULT OnCreate(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (GuiAvailable() && record) {
     RealizeControl(hwnd, MakeWidget(hwnd, *state, ParentWidgetFor(record)));
+    if (!IsPush(state->type) && state->type != BS_OWNERDRAW) ApplyParentColors(hwnd, CTLCOLOR_BTN);
     SyncWidget(hwnd);
   }
   return 0;

@@ -9,6 +9,7 @@
 
 #include "controls/controls_internal.h"
 #include "gdi/gdi_internal.h"
+#include "platform/gdi.h"
 #include "platform/input.h"
 #include "window/input_internal.h"
 
@@ -63,6 +64,26 @@ void RealizeControl(HWND hwnd, QWidget* widget) {
   for (QWidget* inner : widget->findChildren<QWidget*>()) inner->installEventFilter(KeyFilter());
   AttachWidget(record, widget);
   if (record->font) ApplyFontToWidget(record);
+}
+
+void ApplyParentColors(HWND hwnd, UINT ctlType) {
+  WindowRecord* record = FindWindowRecord(hwnd);
+  if (!record || !record->widget || !record->IsChild()) return;
+  HDC dc = GetDC(hwnd);
+  LRESULT answer = SendMessage(record->parent, WM_CTLCOLOR, dc, MAKELPARAM(hwnd, ctlType));
+  COLORREF text = GetTextColor(dc);
+  ReleaseDC(hwnd, dc);
+  auto brush = static_cast<HBRUSH>(answer);
+  QColor background;
+  if (brush == GetSysColorBrush(COLOR_WINDOW) || !BrushColorOf(brush, &background)) return;
+  QWidget* widget = record->widget;
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, background);
+  palette.setColor(QPalette::WindowText, QtColor(text));
+  palette.setColor(QPalette::ButtonText, QtColor(text));
+  widget->setPalette(palette);
+  widget->setBackgroundRole(QPalette::Window);  // buttons fill with the Button role otherwise
+  widget->setAutoFillBackground(true);
 }
 
 bool ControlWantsKey(HWND hwnd, UINT vk) {

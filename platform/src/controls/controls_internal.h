@@ -60,6 +60,9 @@ Widget* ControlWidget(HWND hwnd) {
   return record ? qobject_cast<Widget*>(record->widget.data()) : nullptr;
 }
 
+// Asks the parent for the control's colours (WM_CTLCOLOR) and gives them to the widget.
+void ApplyParentColors(HWND hwnd, UINT ctlType);
+
 // Messages every control answers the same way (font, redraw switch); true when handled.
 bool HandleCommonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
 

@@ -92,7 +92,10 @@ LRESULT OnCreate(HWND hwnd) {
       record->rect.bottom = record->rect.top + GetSystemMetrics(SM_CYICON);
     }
   }
-  if (GuiAvailable()) RealizeControl(hwnd, new StaticWidget(hwnd, ParentWidgetFor(record)));
+  if (GuiAvailable()) {
+    RealizeControl(hwnd, new StaticWidget(hwnd, ParentWidgetFor(record)));
+    ApplyParentColors(hwnd, CTLCOLOR_STATIC);
+  }
   return 0;
 }
 

@@ -295,10 +295,12 @@ int GetObject(HGDIOBJ handle, int size, void* out) {
   return 0;
 }
 
-HBITMAP LoadBitmap(HINSTANCE, const std::string& name) {
-  QImage picture = detail::LoadPictureResource("bitmaps", name);
+namespace detail {
+namespace {
+
+// Transparent parts of a picture become white, the ground of the system's pictures.
+HBITMAP BitmapOfPicture(const QImage& picture) {
   if (picture.isNull()) return 0;
-  // Transparent parts of a PNG become white, the ground of the system's pictures.
   QImage image(picture.size(), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
@@ -307,7 +309,18 @@ HBITMAP LoadBitmap(HINSTANCE, const std::string& name) {
   auto* object = new GdiObject();
   object->kind = GdiKind::kBitmap;
   object->image = image;
-  return detail::RegisterGdiObject(object);
+  return RegisterGdiObject(object);
+}
+
+}  // namespace
+}  // namespace detail
+
+HBITMAP LoadBitmap(HINSTANCE, const std::string& name) {
+  return detail::BitmapOfPicture(detail::LoadPictureResource("bitmaps", name));
+}
+
+HBITMAP LoadBitmapFromFile(const std::string& path) {
+  return detail::BitmapOfPicture(QImage(QString::fromStdString(path)));
 }
 
 HBITMAP CreateBitmap(int width, int height, int planes, int bitsPerPixel, const void* bits) {
