@@ -98,6 +98,12 @@ TEST_F(MessageQueueTest, QuitComesAfterPostedMessagesWithItsCode) {
 TEST_F(MessageQueueTest, GetMessageWithNothingToWaitForAnswersMinusOne) {
   MSG msg;
   EXPECT_EQ(GetMessage(&msg, 0, 0, 0), -1);
+  // Also once text was measured (which starts an offscreen Qt application for the fonts).
+  HDC dc = GetDC(0);
+  TEXTMETRIC tm;
+  ASSERT_TRUE(GetTextMetrics(dc, &tm));
+  ReleaseDC(0, dc);
+  EXPECT_EQ(GetMessage(&msg, 0, 0, 0), -1);
 }
 
 TEST_F(MessageQueueTest, PaintIsMadeForVisibleInvalidWindowsUntilValidated) {

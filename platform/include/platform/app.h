@@ -1,7 +1,9 @@
 // Program entry for GUI programs. RunWinMain creates the Qt application first (Qt's "Windows"
 // style, Liberation Sans as the application font), so that every window the program makes is a
 // widget, then calls the program's WinMain. Programs that never call it (command-line tools,
-// most tests) run headless: windows stay records, message boxes go to stderr.
+// most tests) run headless: windows stay records, message boxes go to stderr. Drawing text
+// headless makes an offscreen QGuiApplication, so a program that wants widgets calls RunWinMain
+// (or makes its QApplication) before it draws anything.
 #pragma once
 #include "platform/types.h"
 #include "platform/window.h"

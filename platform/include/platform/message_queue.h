@@ -30,7 +30,7 @@ K8_PLATFORM_API void PostQuitMessage(int exitCode);
 
 // Waits for a message for hwnd (0: any window) within [filterMin, filterMax] (both 0: any
 // message). Answers 0 for WM_QUIT, 1 otherwise; -1 when nothing could ever arrive (no Qt
-// application, nothing posted, no timer), instead of waiting forever.
+// Widgets application, nothing posted, no timer), instead of waiting forever.
 K8_PLATFORM_API int GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;

@@ -60,8 +60,7 @@ void SetDefaultButton(HWND dialog, DialogState* state, int id) {
   }
   state->defaultId = id;
   if (HWND now = GetDlgItem(dialog, id);
-      now && (GetWindowStyle(now) & BS_TYPEMASK) == BS_PUSHBUTTON &&
-      (SendMessage(now, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON)) {
+      now && (SendMessage(now, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON)) {
     SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, 1);
   }
 }

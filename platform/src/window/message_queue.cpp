@@ -148,11 +148,12 @@ int MillisecondsToNextTimer(const Filter& filter) {
 }
 
 // Sleeps in Qt's event processing (or plainly) until something might have arrived. False when
-// nothing can ever arrive.
+// nothing can ever arrive: without widgets (no Qt Widgets application) only a timer can bring a
+// message, whatever Qt application the layer made for drawing.
 bool Wait(const Filter& filter) {
   int timeout = MillisecondsToNextTimer(filter);
+  if (!GuiAvailable() && timeout < 0) return false;
   if (!QCoreApplication::instance()) {
-    if (timeout < 0) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(timeout));
     return true;
   }
