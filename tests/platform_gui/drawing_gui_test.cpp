@@ -11,6 +11,7 @@
 
 #include "gui_environment.h"
 #include "message_log.h"
+#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/message_queue.h"
@@ -142,6 +143,25 @@ TEST_F(DrawingGuiTest, AMaskedBlitLeavesTheWindowVisibleWhereTheMaskIsWhite) {
   DeleteDC(maskDc);
   DeleteDC(image);
   ReleaseDC(hwnd_, window);
+}
+
+TEST_F(DrawingGuiTest, AStaticDrawnOnThroughItsContextShowsTheDrawing) {
+  // The busy window draws its animation this way: on an empty static, outside any WM_PAINT.
+  HWND area = CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT, 50, 40, 72, 72, hwnd_,
+                           102, 0, nullptr);
+  QWidget* widget = Widget(area);
+  UpdateWindow(area);
+  HDC dc = GetDC(area);
+  EXPECT_EQ(GetPixel(dc, 1, 1), GetSysColor(COLOR_BTNFACE)) << "an untouched static's ground";
+  HBRUSH red = CreateSolidBrush(RGB(220, 0, 0));
+  RECT box{10, 10, 30, 30};
+  FillRect(dc, &box, red);
+  DeleteObject(red);
+  ReleaseDC(area, dc);
+  QImage shown = widget->grab().toImage();
+  EXPECT_EQ(shown.pixel(20, 20), qRgb(220, 0, 0));
+  EXPECT_EQ(shown.pixel(5, 5), qRgb(192, 192, 192));
+  DestroyWindow(area);
 }
 
 TEST_F(DrawingGuiTest, MouseActionsArePostedWithClientCoordinates) {
