@@ -87,22 +87,7 @@ int QtMessageBox(const MessageBoxCall& call) {
     if (answers[i] == IDCANCEL || answers.size() == 1) box.setEscapeButton(button);
   }
   box.setDefaultButton(defaultButton);
-  box.setWindowModality(Qt::ApplicationModal);
-  // The loop below looks at the box after each message: a message wakes it.
-  QObject::connect(&box, &QMessageBox::finished, &box, [] { PostMessage(0, WM_NULL, 0, 0); });
-  box.show();
-  while (box.isVisible()) {
-    MSG msg;
-    int got = GetMessage(&msg, 0, 0, 0);
-    if (got == 0) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      box.hide();
-      break;
-    }
-    if (got < 0) break;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
+  detail::RunQtDialog(&box);
   auto it = answerOf.find(box.clickedButton());
   if (it != answerOf.end()) return it->second;
   return DefaultMessageBoxAnswer(call.style);

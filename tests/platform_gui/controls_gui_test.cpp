@@ -124,13 +124,12 @@ TEST_F(ControlsGuiTest, CheckBoxesFollowTheirStyleNotTheWidget) {
 }
 
 TEST_F(ControlsGuiTest, RadioGroupsFollowWsGroupRunsNotTheQtParent) {
-  HWND box = Control("BUTTON", BS_GROUPBOX, -1, "Type", 5, 5, 200, 120);
+  Control("BUTTON", BS_GROUPBOX, -1, "Type", 5, 5, 200, 120);
   HWND web = Control("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, 61, "Web", 15, 25);
   HWND mail = Control("BUTTON", BS_AUTORADIOBUTTON, 62, "Mail", 15, 50);
   HWND ftp = Control("BUTTON", BS_AUTORADIOBUTTON, 63, "FTP", 15, 75);
   HWND order1 = Control("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, 71, "Alpha", 220, 25);
   HWND order2 = Control("BUTTON", BS_AUTORADIOBUTTON, 72, "Reverse", 220, 50);
-  (void)box;
   auto radio = [](HWND h) { return qobject_cast<QRadioButton*>(k8test::Widget(h)); };
   ClickIndicator(radio(order2));
   ClickIndicator(radio(web));
@@ -139,7 +138,8 @@ TEST_F(ControlsGuiTest, RadioGroupsFollowWsGroupRunsNotTheQtParent) {
     HWND button;
     LRESULT check;
   };
-  for (const Expect& e : std::vector<Expect>{{web, 0}, {mail, 0}, {ftp, 1}, {order1, 0}, {order2, 1}}) {
+  for (const Expect& e :
+       std::vector<Expect>{{web, 0}, {mail, 0}, {ftp, 1}, {order1, 0}, {order2, 1}}) {
     EXPECT_EQ(SendMessage(e.button, BM_GETCHECK, 0, 0), e.check) << e.button;
     EXPECT_EQ(radio(e.button)->isChecked(), e.check == 1) << e.button;
   }

@@ -100,7 +100,8 @@ TEST(Menus, AClassMenuBecomesAMenuBarWhoseItemsPostCommands) {
   MenuTemplate menu;
   MenuItemTemplate file;
   file.text = "&File";
-  file.popup = {{"&World Wide Web", 107, {}, false}, MenuSeparator(), {"E&xit\tAlt+F4", 113, {}, false}};
+  file.popup = {
+      {"&World Wide Web", 107, {}, false}, MenuSeparator(), {"E&xit\tAlt+F4", 113, {}, false}};
   MenuItemTemplate help;
   help.text = "\b&Help";
   help.popup = {{"&About...", 103, {}, false}};
@@ -121,7 +122,8 @@ TEST(Menus, AClassMenuBecomesAMenuBarWhoseItemsPostCommands) {
   RECT client;
   GetClientRect(hwnd, &client);
   EXPECT_EQ(client.bottom, 400 - GetSystemMetrics(SM_CYMENU));
-  HWND child = CreateWindow("BUTTON", "x", WS_CHILD | WS_VISIBLE, 8, 0, 40, 20, hwnd, 1, 0, nullptr);
+  HWND child =
+      CreateWindow("BUTTON", "x", WS_CHILD | WS_VISIBLE, 8, 0, 40, 20, hwnd, 1, 0, nullptr);
   EXPECT_EQ(Widget(child)->y(), GetSystemMetrics(SM_CYMENU)) << "below the menu bar";
   QAction* exit = nullptr;
   for (QAction* action : bar->actions()[0]->menu()->actions()) {

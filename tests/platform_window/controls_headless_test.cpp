@@ -42,7 +42,8 @@ class ControlsTest : public ::testing::Test {
   static std::string Text(HWND list, int index) {
     LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     std::string text(static_cast<size_t>(length), '\0');
-    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                reinterpret_cast<LPARAM>(text.data()));
     return text;
   }
   static LRESULT Add(HWND list, const char* text) {
@@ -73,8 +74,9 @@ TEST_F(ControlsTest, UnsortedListBoxKeepsOrderAndAnswersErrorsForBadIndexes) {
   EXPECT_EQ(Text(list, 1), "mid");
   EXPECT_EQ(SendMessage(list, LB_GETTEXTLEN, 3, 0), LB_ERR);
   char buffer[16];
-  EXPECT_EQ(SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(buffer)),
-            LB_ERR);
+  EXPECT_EQ(
+      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(buffer)),
+      LB_ERR);
   EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);
   EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 5, 0), LB_ERR);
   EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 2, 0), 2);

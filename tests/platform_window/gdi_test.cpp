@@ -19,7 +19,8 @@ namespace {
 // A memory context holding a colour bitmap filled with one colour.
 class Canvas {
  public:
-  Canvas(int width, int height, COLORREF fill = RGB(255, 255, 255)) : width_(width), height_(height) {
+  Canvas(int width, int height, COLORREF fill = RGB(255, 255, 255))
+      : width_(width), height_(height) {
     screen_ = GetDC(0);
     dc_ = CreateCompatibleDC(screen_);
     bitmap_ = CreateCompatibleBitmap(screen_, width, height);
@@ -308,9 +309,10 @@ TEST(GdiText, FacesMapToTheLiberationFonts) {
     const char* face;
     const char* expected;
   };
-  std::vector<Case> cases = {{"Arial", "Liberation Sans"},       {"Helv", "Liberation Sans"},
-                             {"MS Sans Serif", "Liberation Sans"}, {"System", "Liberation Sans"},
-                             {"Courier New", "Liberation Mono"},  {"Times New Roman", "Liberation Serif"}};
+  std::vector<Case> cases = {
+      {"Arial", "Liberation Sans"},         {"Helv", "Liberation Sans"},
+      {"MS Sans Serif", "Liberation Sans"}, {"System", "Liberation Sans"},
+      {"Courier New", "Liberation Mono"},   {"Times New Roman", "Liberation Serif"}};
   for (const Case& c : cases) {
     HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, c.face);
     HGDIOBJ old = SelectObject(dc, font);

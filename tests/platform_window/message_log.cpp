@@ -14,14 +14,13 @@ platform::LRESULT LoggingProc(platform::HWND hwnd, platform::UINT msg, platform:
 }
 
 const char* MessageLog::LoggingClass() {
-  static bool registered = [] {
+  [[maybe_unused]] static bool registered = [] {
     platform::WNDCLASS wc;
     wc.lpfnWndProc = LoggingProc;
     wc.cbWndExtra = 8;
     wc.lpszClassName = "K8TestLogging";
     return platform::RegisterClass(wc);
   }();
-  (void)registered;
   return "K8TestLogging";
 }
 

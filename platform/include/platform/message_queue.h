@@ -46,7 +46,8 @@ K8_PLATFORM_API void WaitMessage();
 
 // Timers. The first WM_TIMER comes when the interval has passed after SetTimer, the next an
 // interval after it was taken; a due timer makes one message however late it is taken. SetTimer
-// with an existing (window, id) resets it. With hwnd 0 the answer is a new id.
+// with an existing (window, id) resets it. Answers the timer's id (with hwnd 0 a new one), or 0
+// for a window that does not exist.
 using TIMERPROC = void (*)(HWND, UINT msg, UINT id, uint32_t time);
 K8_PLATFORM_API UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc);
 K8_PLATFORM_API bool KillTimer(HWND hwnd, UINT id);

@@ -180,8 +180,8 @@ std::vector<HWND> GroupOf(HWND hwnd) {
 SIZE DialogBaseUnitsOf(HFONT font) {
   if (!EnsureGuiForDrawing()) return SIZE{6, 13};
   QFontMetricsF metrics(QtFontOf(font));
-  double letters =
-      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  double letters = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   int x = (static_cast<int>(letters + 0.5) / 26 + 1) / 2;
   int y = static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()));
   return SIZE{std::max(x, 1), std::max(y, 1)};

@@ -17,12 +17,6 @@ namespace {
 constexpr int kPointsPerInch = 72;
 constexpr int kScreenDpi = 96;
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
 std::map<std::string, DialogTemplate>& Templates() {
   static auto* templates = new std::map<std::string, DialogTemplate>();
   return *templates;
@@ -133,7 +127,7 @@ HWND CreateDialogWindow(HINSTANCE instance, const DialogTemplate& dialog, HWND o
       return 0;
     }
     SendMessage(control, WM_SETFONT, state->font, 0);
-    if (item.className.size() == 6 && Upper(item.className) == "BUTTON" &&
+    if (UpperCase(item.className) == "BUTTON" &&
         (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
       state->defaultId = item.id;
     }
@@ -186,11 +180,11 @@ using detail::DialogState;
 using detail::DialogStateOf;
 
 void RegisterDialogTemplate(const std::string& name, const DialogTemplate& dialog) {
-  detail::Templates()[detail::Upper(name)] = dialog;
+  detail::Templates()[detail::UpperCase(name)] = dialog;
 }
 
 const DialogTemplate* FindDialogTemplate(const std::string& name) {
-  auto it = detail::Templates().find(detail::Upper(name));
+  auto it = detail::Templates().find(detail::UpperCase(name));
   return it == detail::Templates().end() ? nullptr : &it->second;
 }
 

@@ -29,7 +29,8 @@ int GetDlgItemText(HWND dialog, int id, char* buffer, int maxCount) {
 }
 
 bool SetDlgItemInt(HWND dialog, int id, int value, bool isSigned) {
-  std::string text = isSigned ? std::to_string(value) : std::to_string(static_cast<unsigned>(value));
+  std::string text =
+      isSigned ? std::to_string(value) : std::to_string(static_cast<unsigned>(value));
   return SetDlgItemText(dialog, id, text);
 }
 

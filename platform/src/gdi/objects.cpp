@@ -89,15 +89,9 @@ GdiObject* NewStockObject(int index) {
   }
 }
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 // Windows faces to the Liberation faces that stand in for them.
 QString FamilyFor(const std::string& face) {
-  std::string f = Lower(face);
+  std::string f = LowerCase(face);
   if (f.find("courier") != std::string::npos || f == "fixedsys" || f == "terminal" ||
       f.find("mono") != std::string::npos) {
     return QStringLiteral("Liberation Mono");

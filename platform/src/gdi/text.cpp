@@ -50,7 +50,8 @@ TextLine StripPrefixes(const QString& text, bool prefixes) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
       ++i;
-      if (text[i] != QLatin1Char('&')) line.underlined.push_back(static_cast<int>(line.text.size()));
+      if (text[i] != QLatin1Char('&'))
+        line.underlined.push_back(static_cast<int>(line.text.size()));
     }
     line.text += text[i];
   }

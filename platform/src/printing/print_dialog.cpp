@@ -31,7 +31,7 @@ void AnswerAllPages(PRINTDLG* request) {
 }
 
 // Runs Qt's dialog while the program's messages keep being dispatched.
-bool RunQtDialog(PRINTDLG* request, QPrinter* printer) {
+bool AskQtPrintDialog(PRINTDLG* request, QPrinter* printer) {
   WindowRecord* owner = FindWindowRecord(request->hwndOwner);
   QPrintDialog dialog(printer, owner && owner->widget ? owner->widget->window() : nullptr);
   QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
@@ -42,26 +42,7 @@ bool RunQtDialog(PRINTDLG* request, QPrinter* printer) {
   dialog.setOptions(options);
   dialog.setMinMax(request->nMinPage, request->nMaxPage);
   if (request->Flags & PD_PAGENUMS) dialog.setFromTo(request->nFromPage, request->nToPage);
-  dialog.setWindowModality(Qt::ApplicationModal);
-  bool accepted = false;
-  QObject::connect(&dialog, &QDialog::finished, &dialog, [&accepted](int result) {
-    accepted = result == QDialog::Accepted;
-    PostMessage(0, WM_NULL, 0, 0);  // wakes the loop below
-  });
-  dialog.open();
-  while (dialog.isVisible()) {
-    MSG msg;
-    int got = GetMessage(&msg, 0, 0, 0);
-    if (got == 0) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      dialog.reject();
-      return false;
-    }
-    if (got < 0) break;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  if (!accepted) return false;
+  if (!RunQtDialog(&dialog) || dialog.result() != QDialog::Accepted) return false;
   if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
     request->Flags = (request->Flags & ~PD_SELECTION) | PD_PAGENUMS;
     request->nFromPage = static_cast<uint16_t>(dialog.fromPage());
@@ -98,7 +79,7 @@ bool PrintDlg(PRINTDLG* request) {
     return ok;
   }
   auto job = std::make_unique<detail::PrintJob>();
-  if (!detail::RunQtDialog(request, job->Printer())) return false;
+  if (!detail::AskQtPrintDialog(request, job->Printer())) return false;
   if (wantDc) request->hDC = detail::MakePrinterDc(std::move(job));
   return true;
 }

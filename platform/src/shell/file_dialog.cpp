@@ -47,7 +47,7 @@ QStringList QtFilters(const FileDialogRequest& request) {
   return filters;
 }
 
-bool RunQtDialog(const OPENFILENAME& ofn, const FileDialogRequest& request, std::string* path) {
+bool AskQtFileDialog(const OPENFILENAME& ofn, const FileDialogRequest& request, std::string* path) {
   WindowRecord* owner = FindWindowRecord(ofn.hwndOwner);
   QFileDialog dialog(owner && owner->widget ? owner->widget->window() : nullptr,
                      QtText(request.title));
@@ -63,26 +63,8 @@ bool RunQtDialog(const OPENFILENAME& ofn, const FileDialogRequest& request, std:
     if (index < filters.size()) dialog.selectNameFilter(filters[index]);
   }
   if (ofn.lpstrFile && *ofn.lpstrFile) dialog.selectFile(QtText(ofn.lpstrFile));
-  dialog.setWindowModality(Qt::ApplicationModal);
-  bool accepted = false;
-  QObject::connect(&dialog, &QDialog::finished, &dialog, [&accepted](int result) {
-    accepted = result == QDialog::Accepted;
-    PostMessage(0, WM_NULL, 0, 0);  // wakes the loop below
-  });
-  dialog.open();
-  while (dialog.isVisible()) {
-    MSG msg;
-    int got = GetMessage(&msg, 0, 0, 0);
-    if (got == 0) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      dialog.reject();
-      return false;
-    }
-    if (got < 0) break;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  if (!accepted || dialog.selectedFiles().isEmpty()) return false;
+  if (!RunQtDialog(&dialog) || dialog.result() != QDialog::Accepted) return false;
+  if (dialog.selectedFiles().isEmpty()) return false;
   *path = AnsiText(dialog.selectedFiles().front());
   return true;
 }
@@ -107,7 +89,7 @@ bool GetOpenFileName(OPENFILENAME* request) {
   if (detail::Hook()) {
     chosen = detail::Hook()(asked, &path);
   } else if (detail::GuiAvailable()) {
-    chosen = detail::RunQtDialog(*request, asked, &path);
+    chosen = detail::AskQtFileDialog(*request, asked, &path);
   }
   if (!chosen) return false;
   std::string title = QFileInfo(detail::QtText(path)).fileName().toLatin1().toStdString();

@@ -18,12 +18,6 @@ namespace {
 
 constexpr const char* kHelpWindowName = "k8HelpWindow";
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 std::filesystem::path ProgramDirectory() {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -35,7 +29,7 @@ std::filesystem::path PagesOf(const std::string& helpFile) {
   std::filesystem::path dir(HelpDirectory());
   std::string base = helpFile;
   std::replace(base.begin(), base.end(), '\\', '/');
-  base = Lower(std::filesystem::path(base).stem().string());
+  base = LowerCase(std::filesystem::path(base).stem().string());
   std::error_code ec;
   if (!base.empty() && std::filesystem::is_directory(dir / base, ec)) return dir / base;
   return dir;

@@ -15,6 +15,7 @@
 
 #include "platform/shell.h"
 #include "shell/shell_internal.h"
+#include "window/window_internal.h"
 
 extern char** environ;
 
@@ -42,12 +43,6 @@ struct ProgramTable {
 ProgramTable& Programs() {
   static auto* table = new ProgramTable();
   return *table;
-}
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
 }
 
 // Blanks separate arguments; double quotes keep blanks inside one and are dropped.
@@ -87,9 +82,9 @@ std::optional<std::string> MatchInDirectory(const std::filesystem::path& directo
                                             const std::string& name) {
   std::error_code ec;
   if (std::filesystem::exists(directory / name, ec)) return (directory / name).string();
-  std::string wanted = Lower(name);
+  std::string wanted = LowerCase(name);
   for (const auto& entry : std::filesystem::directory_iterator(directory, ec)) {
-    if (Lower(entry.path().filename().string()) == wanted) return entry.path().string();
+    if (LowerCase(entry.path().filename().string()) == wanted) return entry.path().string();
   }
   return std::nullopt;
 }
@@ -97,7 +92,7 @@ std::optional<std::string> MatchInDirectory(const std::filesystem::path& directo
 // The name as given, then without a ".exe" / ".com" ending.
 std::vector<std::string> NameCandidates(const std::string& name) {
   std::vector<std::string> names{name};
-  std::string lower = Lower(name);
+  std::string lower = LowerCase(name);
   for (const char* ext : {".exe", ".com"}) {
     size_t n = std::char_traits<char>::length(ext);
     if (lower.size() > n && lower.compare(lower.size() - n, n, ext) == 0) {
@@ -139,7 +134,7 @@ std::optional<std::string> Locate(const std::string& program, UINT* error) {
 }
 
 bool IsHelpProgram(const std::string& program) {
-  std::string name = Lower(std::filesystem::path(HostForm(program)).filename().string());
+  std::string name = LowerCase(std::filesystem::path(HostForm(program)).filename().string());
   return name == "winhelp.exe" || name == "winhelp";
 }
 

@@ -36,12 +36,6 @@ struct MenuObject {
   HWND owner = 0;
 };
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
 std::map<std::string, MenuTemplate>& Templates() {
   static auto* templates = new std::map<std::string, MenuTemplate>();
   return *templates;
@@ -147,11 +141,11 @@ void AttachMenuBar(WindowRecord* record) {
 }  // namespace detail
 
 void RegisterMenuTemplate(const std::string& name, const MenuTemplate& menu) {
-  detail::Templates()[detail::Upper(name)] = menu;
+  detail::Templates()[detail::UpperCase(name)] = menu;
 }
 
 HMENU LoadMenu(HINSTANCE, const std::string& name) {
-  auto it = detail::Templates().find(detail::Upper(name));
+  auto it = detail::Templates().find(detail::UpperCase(name));
   if (it == detail::Templates().end()) return 0;
   auto* menu = new detail::MenuObject();
   menu->items = detail::EntriesOf(it->second.items);

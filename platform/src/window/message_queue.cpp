@@ -293,12 +293,12 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
       timer.proc = proc;
       timer.due = due;
       detail::WakeWaitingLoops();
-      return hwnd == 0 ? id : 1;
+      return id != 0 ? id : 1;
     }
   }
   queue.timers.push_back(detail::Timer{hwnd, id, elapseMs, proc, due});
   detail::WakeWaitingLoops();
-  return hwnd == 0 ? id : 1;
+  return id != 0 ? id : 1;
 }
 
 bool KillTimer(HWND hwnd, UINT id) {

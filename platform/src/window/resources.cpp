@@ -2,11 +2,9 @@
 // under ":/bitmaps", ":/cursors" and ":/icons", named as the program asks for them.
 #include <QFile>
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/handles.h"
 #include "window/resource_internal.h"
+#include "window/window_internal.h"
 
 namespace platform::detail {
 
@@ -17,10 +15,7 @@ ResourceObject* LookupResource(HANDLE16 handle, ResourceKind kind) {
 
 QImage LoadPictureResource(const char* folder, const std::string& name) {
   if (name.empty()) return QImage();
-  std::string upper = name;
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  for (const std::string& candidate : {name, upper}) {
+  for (const std::string& candidate : {name, UpperCase(name)}) {
     QString path = QString(":/%1/%2.png").arg(folder, QString::fromStdString(candidate));
     if (!QFile::exists(path)) continue;
     QImage image(path);

@@ -17,12 +17,6 @@ namespace platform {
 namespace detail {
 namespace {
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
 struct WindowRegistry {
   std::map<std::string, std::shared_ptr<ClassEntry>> classes;  // by upper-case name
   std::vector<HWND> windows;                                   // creation order
@@ -36,12 +30,12 @@ WindowRegistry& Registry() {
 
 std::shared_ptr<ClassEntry> FindClass(const std::string& name) {
   EnsureStandardClasses();
-  auto it = Registry().classes.find(Upper(name));
+  auto it = Registry().classes.find(UpperCase(name));
   return it == Registry().classes.end() ? nullptr : it->second;
 }
 
 bool AddClass(const WNDCLASS& wc, bool standard, bool nativeWidget) {
-  std::string key = Upper(wc.lpszClassName);
+  std::string key = UpperCase(wc.lpszClassName);
   if (key.empty() || !wc.lpfnWndProc) return false;
   auto entry = std::make_shared<ClassEntry>();
   entry->wc = wc;
@@ -125,6 +119,18 @@ QString QtText(const char* text, int length) {
   return length < 0 ? QString::fromLatin1(text) : QString::fromLatin1(text, length);
 }
 
+std::string UpperCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+std::string LowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
 std::string AnsiText(const QString& text) {
   QByteArray bytes = text.toLatin1();
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -166,7 +172,7 @@ bool RegisterClass(const WNDCLASS& wc) {
 bool UnregisterClass(const std::string& className) {
   auto entry = detail::FindClass(className);
   if (!entry || entry->standard || entry->liveWindows > 0) return false;
-  return detail::Registry().classes.erase(detail::Upper(className)) > 0;
+  return detail::Registry().classes.erase(detail::UpperCase(className)) > 0;
 }
 
 bool GetClassInfo(const std::string& className, WNDCLASS* out) {

@@ -13,6 +13,8 @@
 
 #include "platform/window.h"
 
+class QDialog;
+
 namespace platform::detail {
 
 struct WindowRecord;
@@ -72,6 +74,9 @@ struct WindowRecord {
 QString QtText(const std::string& text);
 QString QtText(const char* text, int length);
 std::string AnsiText(const QString& text);
+// Names of classes, templates, menus and files compare without regard to case.
+std::string UpperCase(std::string text);
+std::string LowerCase(std::string text);
 
 WindowRecord* FindWindowRecord(HWND hwnd);
 // Every live window in creation order (for the queue's paint search, timers, tests).
@@ -162,6 +167,11 @@ bool EraseBackground(HWND hwnd, HDC hdc);
 // A destroyed window leaves the other modules' tables.
 void ForgetWindowInQueue(HWND hwnd);
 void ForgetWindowFocus(HWND hwnd);
+
+// Shows one of Qt's own dialogs application-modal and dispatches the program's messages until it
+// closes, as the program's windows go on working behind a common dialog on Windows. False when
+// the quit message came meanwhile (the dialog is rejected and the quit posted again).
+bool RunQtDialog(QDialog* dialog);
 
 // Key messages that the dialog manager (IsDialogMessage) needs from a native control's widget:
 // the widget does not act on them itself, they are posted as WM_KEYDOWN to the control.

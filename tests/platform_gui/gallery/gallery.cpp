@@ -73,7 +73,8 @@ void DrawHeading(HDC dc, const RECT& area, const char* title) {
   TextOut(dc, area.left, area.top, std::string(title));
   SelectObject(dc, italic);
   SetTextColor(dc, RGB(128, 0, 0));
-  TextOut(dc, area.left, area.top + 26, std::string("fonts, pens, brushes, bitmaps and text on Qt"));
+  TextOut(dc, area.left, area.top + 26,
+          std::string("fonts, pens, brushes, bitmaps and text on Qt"));
   SelectObject(dc, old);
   DeleteObject(bold);
   DeleteObject(italic);
@@ -283,11 +284,14 @@ DialogTemplate ControlsTemplate() {
       {"STATIC", "Address:", -1, SS_LEFT, 6, 24, 34, 8},
       {"EDIT", "http://www.example.com/", kReadOnly, WS_BORDER | ES_READONLY, 42, 22, 80, 12},
       {"BUTTON", "Type", -1, BS_GROUPBOX, 128, 2, 116, 50},
-      {"BUTTON", "&World Wide Web", kWeb, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 134, 12, 100, 10},
+      {"BUTTON", "&World Wide Web", kWeb, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 134, 12, 100,
+       10},
       {"BUTTON", "&E-Mail", kMail, BS_AUTORADIOBUTTON, 134, 24, 100, 10},
       {"BUTTON", "&FTP", kFtp, BS_AUTORADIOBUTTON, 134, 36, 100, 10},
       {"STATIC", "Sorted, with tab stops:", -1, SS_LEFT, 6, 40, 116, 8},
-      {"LISTBOX", "", kSorted, LBS_SORT | LBS_NOTIFY | LBS_USETABSTOPS | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 6, 50, 116, 52},
+      {"LISTBOX", "", kSorted,
+       LBS_SORT | LBS_NOTIFY | LBS_USETABSTOPS | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 6,
+       50, 116, 52},
       {"STATIC", "In order:", -1, SS_LEFT, 128, 56, 116, 8},
       {"LISTBOX", "", kPlain, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 128, 66, 116, 36},
       {"COMBOBOX", "", kCombo, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 6, 108, 116, 60},
