@@ -7,18 +7,13 @@
 #include <algorithm>
 
 #include "controls/controls_internal.h"
+#include "controls/text_list.h"
 
 namespace platform::detail {
 namespace {
 
-struct ComboItem {
-  std::string text;
-  LPARAM data = 0;
-};
-
 struct ComboState {
-  std::vector<ComboItem> items;
-  int selected = -1;
+  TextList list;
   std::string editText;  // combo boxes with an edit field
   bool dropped = false;
   bool syncing = false;
@@ -26,10 +21,6 @@ struct ComboState {
 
 ComboState* StateOf(HWND hwnd) { return ControlState<ComboState>(hwnd); }
 bool HasEdit(HWND hwnd) { return (GetWindowStyle(hwnd) & 0x3) != CBS_DROPDOWNLIST; }
-bool ValidIndex(const ComboState* state, WPARAM index) {
-  auto i = static_cast<intptr_t>(index);
-  return i >= 0 && i < static_cast<intptr_t>(state->items.size());
-}
 
 class ComboWidget : public QComboBox {
  public:
@@ -64,7 +55,7 @@ void ShowState(HWND hwnd) {
   if (!combo || !state) return;
   state->syncing = true;
   QSignalBlocker block(combo);
-  combo->setCurrentIndex(state->selected);
+  combo->setCurrentIndex(state->list.selected);
   if (QLineEdit* edit = combo->lineEdit()) {
     QSignalBlocker blockEdit(edit);
     edit->setText(QtText(state->editText));
@@ -75,9 +66,9 @@ void ShowState(HWND hwnd) {
 void UserChose(HWND hwnd, int index) {
   ComboState* state = StateOf(hwnd);
   if (!state || state->syncing) return;
-  state->selected = index;
-  if (ValidIndex(state, static_cast<WPARAM>(index))) {
-    state->editText = state->items[static_cast<size_t>(index)].text;
+  state->list.selected = index;
+  if (state->list.Valid(static_cast<WPARAM>(index))) {
+    state->editText = state->list.At(static_cast<WPARAM>(index)).text;
   }
   NotifyParent(hwnd, CBN_SELCHANGE);
 }
@@ -110,14 +101,11 @@ QWidget* MakeWidget(HWND hwnd, QWidget* parent) {
 
 LRESULT Insert(HWND hwnd, intptr_t index, const std::string& text) {
   ComboState* state = StateOf(hwnd);
-  if (static_cast<int>(state->items.size()) >= kListMaxItems) {
+  if (state->list.Full()) {
     NotifyParent(hwnd, CBN_ERRSPACE);
     return CB_ERRSPACE;
   }
-  intptr_t count = static_cast<intptr_t>(state->items.size());
-  if (index < 0 || index > count) index = count;
-  state->items.insert(state->items.begin() + index, ComboItem{text, 0});
-  if (state->selected >= index) state->selected++;
+  index = state->list.Insert(index, text);
   if (ComboWidget* combo = WidgetOf(hwnd)) {
     QSignalBlocker block(combo);
     combo->insertItem(static_cast<int>(index), QtText(text));
@@ -127,40 +115,26 @@ LRESULT Insert(HWND hwnd, intptr_t index, const std::string& text) {
 }
 
 LRESULT AddString(HWND hwnd, const std::string& text) {
-  ComboState* state = StateOf(hwnd);
-  intptr_t index = static_cast<intptr_t>(state->items.size());
-  if (GetWindowStyle(hwnd) & CBS_SORT) {
-    auto at = std::upper_bound(state->items.begin(), state->items.end(), text,
-                               [](const std::string& t, const ComboItem& item) {
-                                 return CompareNoCase(t, item.text) < 0;
-                               });
-    index = at - state->items.begin();
-  }
-  return Insert(hwnd, index, text);
+  bool sorted = (GetWindowStyle(hwnd) & CBS_SORT) != 0;
+  return Insert(hwnd, StateOf(hwnd)->list.PlaceFor(text, sorted), text);
 }
 
 LRESULT Delete(HWND hwnd, WPARAM index) {
   ComboState* state = StateOf(hwnd);
-  if (!ValidIndex(state, index)) return CB_ERR;
+  if (!state->list.Valid(index)) return CB_ERR;
   int i = static_cast<int>(index);
-  state->items.erase(state->items.begin() + i);
-  if (state->selected == i) {
-    state->selected = -1;
-  } else if (state->selected > i) {
-    state->selected--;
-  }
+  state->list.Erase(i);
   if (ComboWidget* combo = WidgetOf(hwnd)) {
     QSignalBlocker block(combo);
     combo->removeItem(i);
     ShowState(hwnd);
   }
-  return static_cast<LRESULT>(state->items.size());
+  return state->list.Count();
 }
 
 LRESULT Reset(HWND hwnd) {
   ComboState* state = StateOf(hwnd);
-  state->items.clear();
-  state->selected = -1;
+  state->list.Clear();
   state->editText.clear();
   if (ComboWidget* combo = WidgetOf(hwnd)) {
     QSignalBlocker block(combo);
@@ -172,32 +146,23 @@ LRESULT Reset(HWND hwnd) {
 
 LRESULT SetCurSel(HWND hwnd, WPARAM index) {
   ComboState* state = StateOf(hwnd);
-  bool valid = ValidIndex(state, index);
-  state->selected = valid ? static_cast<int>(index) : -1;
-  state->editText = valid ? state->items[index].text : std::string();
+  bool valid = state->list.Valid(index);
+  state->list.selected = valid ? static_cast<int>(index) : -1;
+  state->editText = valid ? state->list.At(index).text : std::string();
   ShowState(hwnd);
   return valid ? static_cast<LRESULT>(index) : CB_ERR;
 }
 
 LRESULT Find(HWND hwnd, WPARAM start, const std::string& text, bool exact) {
-  ComboState* state = StateOf(hwnd);
-  int count = static_cast<int>(state->items.size());
-  if (count == 0) return CB_ERR;
-  int first = ValidIndex(state, start) ? static_cast<int>(start) + 1 : 0;
-  for (int n = 0; n < count; ++n) {
-    int i = (first + n) % count;
-    const std::string& item = state->items[static_cast<size_t>(i)].text;
-    if (exact ? CompareNoCase(item, text) == 0 : StartsWithNoCase(item, text)) return i;
-  }
-  return CB_ERR;
+  int found = StateOf(hwnd)->list.Find(start, text, exact);
+  return found < 0 ? CB_ERR : found;
 }
 
 std::string CurrentText(HWND hwnd) {
   ComboState* state = StateOf(hwnd);
   if (HasEdit(hwnd)) return state->editText;
-  return ValidIndex(state, static_cast<WPARAM>(state->selected))
-             ? state->items[static_cast<size_t>(state->selected)].text
-             : std::string();
+  auto selected = static_cast<WPARAM>(state->list.selected);
+  return state->list.Valid(selected) ? state->list.At(selected).text : std::string();
 }
 
 LRESULT OnSetText(HWND hwnd, LPARAM lParam) {
@@ -253,14 +218,14 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_DELETESTRING: return Delete(hwnd, wParam);
     case CB_RESETCONTENT: return Reset(hwnd);
     case CB_SETCURSEL: return SetCurSel(hwnd, wParam);
-    case CB_GETCURSEL: return state->selected < 0 ? CB_ERR : state->selected;
-    case CB_GETCOUNT: return static_cast<LRESULT>(state->items.size());
+    case CB_GETCURSEL: return state->list.selected < 0 ? CB_ERR : state->list.selected;
+    case CB_GETCOUNT: return state->list.Count();
     case CB_GETLBTEXT:
-      if (!ValidIndex(state, wParam)) return CB_ERR;
-      return CopyToBuffer(state->items[wParam].text, lParam);
+      if (!state->list.Valid(wParam)) return CB_ERR;
+      return CopyToBuffer(state->list.At(wParam).text, lParam);
     case CB_GETLBTEXTLEN:
-      if (!ValidIndex(state, wParam)) return CB_ERR;
-      return static_cast<LRESULT>(state->items[wParam].text.size());
+      if (!state->list.Valid(wParam)) return CB_ERR;
+      return static_cast<LRESULT>(state->list.At(wParam).text.size());
     case CB_FINDSTRING: return Find(hwnd, wParam, TextParam(lParam), false);
     case CB_FINDSTRINGEXACT: return Find(hwnd, wParam, TextParam(lParam), true);
     case CB_SELECTSTRING: {
@@ -269,11 +234,11 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return found;
     }
     case CB_GETITEMDATA:
-      if (!ValidIndex(state, wParam)) return CB_ERR;
-      return state->items[wParam].data;
+      if (!state->list.Valid(wParam)) return CB_ERR;
+      return state->list.At(wParam).data;
     case CB_SETITEMDATA:
-      if (!ValidIndex(state, wParam)) return CB_ERR;
-      state->items[wParam].data = lParam;
+      if (!state->list.Valid(wParam)) return CB_ERR;
+      state->list.At(wParam).data = lParam;
       return CB_OKAY;
     case CB_SHOWDROPDOWN: return ShowDropDown(hwnd, wParam != 0);
     case CB_GETDROPPEDSTATE: return state->dropped ? 1 : 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "controls/controls_internal.h"
+#include "controls/text_list.h"
 #include "gdi/gdi_internal.h"
 
 namespace platform::detail {
@@ -15,24 +16,14 @@ namespace {
 
 constexpr int kDefaultTabStop = 32;  // dialog units between tab stops when none are set
 
-struct ListItem {
-  std::string text;
-  LPARAM data = 0;
-};
-
 struct ListBoxState {
-  std::vector<ListItem> items;
-  int selected = -1;
+  TextList list;
   int top = 0;
   std::vector<int> tabStops;  // dialog units, ascending
 };
 
 ListBoxState* StateOf(HWND hwnd) { return ControlState<ListBoxState>(hwnd); }
 bool Notifies(HWND hwnd) { return (GetWindowStyle(hwnd) & LBS_NOTIFY) != 0; }
-bool ValidIndex(const ListBoxState* state, WPARAM index) {
-  auto i = static_cast<intptr_t>(index);
-  return i >= 0 && i < static_cast<intptr_t>(state->items.size());
-}
 
 // Pixel positions of the tab stops, from the list box font's dialog base units.
 std::vector<int> TabStopPixels(HWND hwnd) {
@@ -99,19 +90,19 @@ void ShowSelection(HWND hwnd) {
   ListBoxState* state = StateOf(hwnd);
   if (!list || !state) return;
   QSignalBlocker block(list);
-  if (state->selected < 0) {
+  if (state->list.selected < 0) {
     list->clearSelection();
     list->setCurrentRow(-1);
   } else {
-    list->setCurrentRow(state->selected);
+    list->setCurrentRow(state->list.selected);
   }
   list->viewport()->update();
 }
 
 void UserSelected(HWND hwnd, int row) {
   ListBoxState* state = StateOf(hwnd);
-  if (!state || row == state->selected) return;
-  state->selected = row;
+  if (!state || row == state->list.selected) return;
+  state->list.selected = row;
   if (Notifies(hwnd)) NotifyParent(hwnd, LBN_SELCHANGE);
 }
 
@@ -141,14 +132,11 @@ QWidget* MakeWidget(HWND hwnd, QWidget* parent) {
 
 LRESULT Insert(HWND hwnd, intptr_t index, const std::string& text) {
   ListBoxState* state = StateOf(hwnd);
-  if (static_cast<int>(state->items.size()) >= kListMaxItems) {
+  if (state->list.Full()) {
     if (Notifies(hwnd)) NotifyParent(hwnd, LBN_ERRSPACE);
     return LB_ERRSPACE;
   }
-  intptr_t count = static_cast<intptr_t>(state->items.size());
-  if (index < 0 || index > count) index = count;
-  state->items.insert(state->items.begin() + index, ListItem{text, 0});
-  if (state->selected >= index) state->selected++;
+  index = state->list.Insert(index, text);
   if (QListWidget* list = WidgetOf(hwnd)) {
     QSignalBlocker block(list);
     list->insertItem(static_cast<int>(index), QtText(text));
@@ -158,40 +146,26 @@ LRESULT Insert(HWND hwnd, intptr_t index, const std::string& text) {
 }
 
 LRESULT AddString(HWND hwnd, const std::string& text) {
-  ListBoxState* state = StateOf(hwnd);
-  intptr_t index = static_cast<intptr_t>(state->items.size());
-  if (GetWindowStyle(hwnd) & LBS_SORT) {
-    auto at = std::upper_bound(state->items.begin(), state->items.end(), text,
-                               [](const std::string& t, const ListItem& item) {
-                                 return CompareNoCase(t, item.text) < 0;
-                               });
-    index = at - state->items.begin();
-  }
-  return Insert(hwnd, index, text);
+  bool sorted = (GetWindowStyle(hwnd) & LBS_SORT) != 0;
+  return Insert(hwnd, StateOf(hwnd)->list.PlaceFor(text, sorted), text);
 }
 
 LRESULT Delete(HWND hwnd, WPARAM index) {
   ListBoxState* state = StateOf(hwnd);
-  if (!ValidIndex(state, index)) return LB_ERR;
+  if (!state->list.Valid(index)) return LB_ERR;
   int i = static_cast<int>(index);
-  state->items.erase(state->items.begin() + i);
-  if (state->selected == i) {
-    state->selected = -1;
-  } else if (state->selected > i) {
-    state->selected--;
-  }
+  state->list.Erase(i);
   if (QListWidget* list = WidgetOf(hwnd)) {
     QSignalBlocker block(list);
     delete list->takeItem(i);
     ShowSelection(hwnd);
   }
-  return static_cast<LRESULT>(state->items.size());
+  return state->list.Count();
 }
 
 LRESULT Reset(HWND hwnd) {
   ListBoxState* state = StateOf(hwnd);
-  state->items.clear();
-  state->selected = -1;
+  state->list.Clear();
   state->top = 0;
   if (QListWidget* list = WidgetOf(hwnd)) {
     QSignalBlocker block(list);
@@ -202,24 +176,15 @@ LRESULT Reset(HWND hwnd) {
 
 LRESULT SetCurSel(HWND hwnd, WPARAM index) {
   ListBoxState* state = StateOf(hwnd);
-  bool valid = ValidIndex(state, index);
-  state->selected = valid ? static_cast<int>(index) : -1;
+  bool valid = state->list.Valid(index);
+  state->list.selected = valid ? static_cast<int>(index) : -1;
   ShowSelection(hwnd);
   return valid ? static_cast<LRESULT>(index) : LB_ERR;
 }
 
-// Searches from the item after start, wrapping round; -1 searches the whole list.
 LRESULT Find(HWND hwnd, WPARAM start, const std::string& text, bool exact) {
-  ListBoxState* state = StateOf(hwnd);
-  int count = static_cast<int>(state->items.size());
-  if (count == 0) return LB_ERR;
-  int first = ValidIndex(state, start) ? static_cast<int>(start) + 1 : 0;
-  for (int n = 0; n < count; ++n) {
-    int i = (first + n) % count;
-    const std::string& item = state->items[static_cast<size_t>(i)].text;
-    if (exact ? CompareNoCase(item, text) == 0 : StartsWithNoCase(item, text)) return i;
-  }
-  return LB_ERR;
+  int found = StateOf(hwnd)->list.Find(start, text, exact);
+  return found < 0 ? LB_ERR : found;
 }
 
 LRESULT SetTabStops(HWND hwnd, WPARAM count, LPARAM stops) {
@@ -251,7 +216,7 @@ LRESULT TopIndex(HWND hwnd) {
 
 LRESULT SetTopIndex(HWND hwnd, WPARAM index) {
   ListBoxState* state = StateOf(hwnd);
-  if (!ValidIndex(state, index)) return LB_ERR;
+  if (!state->list.Valid(index)) return LB_ERR;
   state->top = static_cast<int>(index);
   if (QListWidget* list = WidgetOf(hwnd)) {
     list->scrollToItem(list->item(state->top), QAbstractItemView::PositionAtTop);
@@ -261,7 +226,7 @@ LRESULT SetTopIndex(HWND hwnd, WPARAM index) {
 
 LRESULT ItemRect(HWND hwnd, WPARAM index, LPARAM out) {
   ListBoxState* state = StateOf(hwnd);
-  if (!ValidIndex(state, index) || out == 0) return LB_ERR;
+  if (!state->list.Valid(index) || out == 0) return LB_ERR;
   int height = ItemHeight(hwnd);
   int row = static_cast<int>(index) - static_cast<int>(TopIndex(hwnd));
   RECT client;
@@ -295,19 +260,19 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case LB_DELETESTRING: return Delete(hwnd, wParam);
     case LB_RESETCONTENT: return Reset(hwnd);
     case LB_SETCURSEL: return SetCurSel(hwnd, wParam);
-    case LB_GETCURSEL: return state->selected < 0 ? LB_ERR : state->selected;
+    case LB_GETCURSEL: return state->list.selected < 0 ? LB_ERR : state->list.selected;
     case LB_GETSEL:
-      if (!ValidIndex(state, wParam)) return LB_ERR;
-      return static_cast<int>(wParam) == state->selected ? 1 : 0;
-    case LB_SETSEL: return LB_ERR;    // single selection only
+      if (!state->list.Valid(wParam)) return LB_ERR;
+      return static_cast<int>(wParam) == state->list.selected ? 1 : 0;
+    case LB_SETSEL: return LB_ERR;  // single selection only
     case LB_GETSELCOUNT: return LB_ERR;
     case LB_GETTEXT:
-      if (!ValidIndex(state, wParam)) return LB_ERR;
-      return CopyToBuffer(state->items[wParam].text, lParam);
+      if (!state->list.Valid(wParam)) return LB_ERR;
+      return CopyToBuffer(state->list.At(wParam).text, lParam);
     case LB_GETTEXTLEN:
-      if (!ValidIndex(state, wParam)) return LB_ERR;
-      return static_cast<LRESULT>(state->items[wParam].text.size());
-    case LB_GETCOUNT: return static_cast<LRESULT>(state->items.size());
+      if (!state->list.Valid(wParam)) return LB_ERR;
+      return static_cast<LRESULT>(state->list.At(wParam).text.size());
+    case LB_GETCOUNT: return state->list.Count();
     case LB_FINDSTRING: return Find(hwnd, wParam, TextParam(lParam), false);
     case LB_FINDSTRINGEXACT: return Find(hwnd, wParam, TextParam(lParam), true);
     case LB_SELECTSTRING: {
@@ -317,11 +282,11 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_SETTABSTOPS: return SetTabStops(hwnd, wParam, lParam);
     case LB_GETITEMDATA:
-      if (!ValidIndex(state, wParam)) return LB_ERR;
-      return state->items[wParam].data;
+      if (!state->list.Valid(wParam)) return LB_ERR;
+      return state->list.At(wParam).data;
     case LB_SETITEMDATA:
-      if (!ValidIndex(state, wParam)) return LB_ERR;
-      state->items[wParam].data = lParam;
+      if (!state->list.Valid(wParam)) return LB_ERR;
+      state->list.At(wParam).data = lParam;
       return 0;
     case LB_GETTOPINDEX: return TopIndex(hwnd);
     case LB_SETTOPINDEX: return SetTopIndex(hwnd, wParam);
