@@ -13,22 +13,13 @@
 #include <string>
 
 #include "platform/shell.h"
+#include "run_command.h"
 
 using namespace platform;
+using k8test::RunCommand;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
 
 TEST(Gallery, StartedProgramSavesItsScreenshotAndPrintsTwoPages) {
   // The gallery is built into the folder of this test.

@@ -9,22 +9,13 @@
 #include <string>
 
 #include "platform/gdi.h"
+#include "run_command.h"
 #include "platform/printing.h"
 
 using namespace platform;
+using k8test::RunCommand;
 
 namespace {
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
 
 class PrintingTest : public ::testing::Test {
  protected:
