@@ -1,4 +1,4 @@
-// The ordinal table the loader reads.
+// The ordinal table the loader reads: one row per export, (ordinal, export name).
 #include <cstddef>
 
 #include "platform/module.h"

@@ -74,6 +74,25 @@ std::string HostFileName(const std::string& name) {
   return "lib" + base + ".so";
 }
 
+// dir/file, or the entry of dir whose name equals file without regard to case (library names
+// are case-insensitive, as on Windows); empty when there is neither.
+std::string FileInDirectory(const std::string& dir, const std::string& file) {
+  std::string path = dir + "/" + file;
+  if (access(path.c_str(), F_OK) == 0) return path;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string candidate = it->path().filename().string();
+    if (candidate.size() == file.size() &&
+        std::equal(candidate.begin(), candidate.end(), file.begin(), [](char a, char b) {
+          return std::toupper(static_cast<unsigned char>(a)) ==
+                 std::toupper(static_cast<unsigned char>(b));
+        })) {
+      return dir + "/" + candidate;
+    }
+  }
+  return {};
+}
+
 void* OpenLibrary(const std::string& name, std::string* error) {
   std::string file = HostFileName(name);
   bool hasDirectory = name.find('/') != std::string::npos || name.find('\\') != std::string::npos;
@@ -84,14 +103,17 @@ void* OpenLibrary(const std::string& name, std::string* error) {
     path = DirectoryOf(path) + "/" + file;
     if (void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return dl;
   }
+  bool foundButFailed = false;
   for (const auto& dir : SearchDirectories()) {
-    std::string path = dir + "/" + file;
-    if (access(path.c_str(), F_OK) != 0) continue;
+    std::string path = FileInDirectory(dir, file);
+    if (path.empty()) continue;
     if (void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return dl;
     if (const char* e = dlerror()) *error = e;
+    foundButFailed = true;
   }
   if (void* dl = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) return dl;
-  if (const char* e = dlerror()) *error = e;
+  // Keep the reason a library that was found failed to load over "not found" from the linker.
+  if (const char* e = dlerror(); e && !foundButFailed) *error = e;
   return nullptr;
 }
 

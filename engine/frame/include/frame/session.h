@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/handles.h"
@@ -57,5 +58,21 @@ struct Session {
 
 // The live session for a user handle, or nullptr (no message).
 Session* FindSession(HANDLE16 user);
+
+// Session modes of DB_INIT: 0 single user, 1 the form the network start-up uses (no check for a
+// duplicate id, which the network side does across machines).
+constexpr int16_t kSessionModeSingle = 0;
+constexpr int16_t kSessionModeNetwork = 1;
+
+// 1 to 8 characters, each "*", a digit, "@", a capital, "_" or a small letter.
+bool IsValidUserId(std::string_view userId);
+
+// Creates a session as DB_INIT does: failures show their box (caption "RDBMS") and give 0.
+HANDLE16 CreateSession(const char* userId, int16_t mode);
+
+// The frame's part of ending a session, after the owner of tables and catalogs has released
+// them: frees the warnings text and the notify window, removes the session from the engine's
+// list and releases its handle.
+void DestroySession(HANDLE16 user);
 
 }  // namespace k8

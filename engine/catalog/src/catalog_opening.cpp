@@ -1,0 +1,88 @@
+// DB_OPENCATALOG: the opening procedure, step by step (the steps live in catalog_opening_*.cpp).
+#include "catalog/catalog_opening.h"
+
+#include "catalog/catalog_lifecycle.h"
+#include "catalog_opening_steps.h"
+#include "frame/engine_state.h"
+#include "frame/notify.h"
+#include "frame/warnings.h"
+#include "messages.h"
+
+namespace k8::catalog {
+namespace {
+
+// Putting a new table file in place failed: a temporary file could not be renamed.
+constexpr int kPutInPlaceFailed = 208;
+
+// The opening's wait: begin wait (nothing when one is already shown), always ended.
+class OpeningWait {
+ public:
+  explicit OpeningWait(Session& session) : session_(session) {
+    BeginWait(session_, "Opening Catalog...");
+  }
+  ~OpeningWait() { EndWait(session_); }
+  OpeningWait(const OpeningWait&) = delete;
+  OpeningWait& operator=(const OpeningWait&) = delete;
+
+ private:
+  Session& session_;
+};
+
+bool BringTablesInLine(Session& session, Catalog& catalog) {
+  const BackupState backup = InspectBackup(catalog);
+  DecideStatesFromFiles(catalog, backup.exists);
+  const bool unchanged = backup.exists && backup.sameDateTime;
+  std::unique_ptr<Catalog> old;
+  if (backup.exists && !unchanged) {
+    old = ReadOldCatalog(session, catalog);
+    if (!old) return false;
+    DecideStatesFromOldCatalog(catalog, *old);
+  }
+  if (!backup.exists && !CheckOldFormatTables(session, catalog)) return false;
+  // Refused before anything is deleted or written, so a refused opening changes no file.
+  if (!RefuseStatesNotAvailable(session, catalog)) return false;
+  DeleteIndexFilesToRebuild(catalog, old.get());
+  if (!unchanged) Progress(session, "Restructuring Database...");
+
+  NewTableFiles newFiles(session);
+  for (const auto& table : catalog.tables) {
+    if (table->IsDerived() || table->openState != OpenState::kCreate) continue;
+    if (!newFiles.Create(*table)) return false;
+  }
+  old.reset();
+  if (!unchanged && !WriteCatalogBackup(session, catalog)) return false;
+  if (!newFiles.PutInPlace()) {
+    InternalFailure(session, kPutInPlaceFailed);
+    return false;
+  }
+  for (const auto& table : catalog.tables) {
+    if (!BuildMissingIndexFiles(session, *table)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool OpenCatalog(Session& session, const TextArg& name) {
+  const std::string_view wanted = name.value_or("");
+  Catalog* catalog = FindLoadedCatalog(session, wanted);
+  if (!catalog) {
+    AddMessage(session, "Catalog " + Quoted(wanted) + " has not been loaded.");
+    return false;
+  }
+  if (catalog->opened) return true;
+  for (const auto& table : catalog->tables) RenumberIndexes(*table);
+  // The storage layer charges its file messages to this session.
+  Engine().currentUser = session.ownHandle;
+
+  OpeningWait wait(session);
+  catalog->opened = BringTablesInLine(session, *catalog);
+  if (!catalog->opened) {
+    AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
+  }
+  // A network session will reopen the catalog file with deny-write sharing here, once network
+  // sessions are part of the build.
+  return catalog->opened;
+}
+
+}  // namespace k8::catalog

@@ -1,0 +1,91 @@
+// The steps of opening a catalog (catalog_opening.h), each in a module of its own:
+//   catalog_opening_states.cpp   the open state of every base table
+//   catalog_opening_backup.cpp   the ".sco" catalog backup
+//   catalog_opening_files.cpp    creating new table files under temporary names
+//   catalog_opening_indexes.cpp  deleting index files that no longer fit, building missing ones
+#pragma once
+#include <memory>
+#include <string>
+
+#include "catalog/catalog.h"
+#include "frame/session.h"
+#include "storage/file_names.h"
+
+namespace k8::catalog {
+
+// --- Open states ---------------------------------------------------------------------------
+
+// Sets each base table's open state and rebuild flag from the files present: with a backup a
+// present data file is state 2, without one state 6; a table found only under its old-format
+// extension is state 2 (no backup only); a missing one state 1 with its indexes rebuilt.
+void DecideStatesFromFiles(Catalog& catalog, bool backupExists);
+
+// Compares the base tables not in state 1 with the old catalog read from the backup: a table
+// the old catalog lacks is state 6; one whose columns or format word changed is state 4; else
+// state 3. A different primary key or index list sets the rebuild flag.
+void DecideStatesFromOldCatalog(Catalog& catalog, const Catalog& old);
+
+// Without a backup, every table in state 2 must hold an old-format data file (the stamp
+// 10000001 at offset 79); such a table becomes state 5. False with "The old system catalog file
+// (.SCO) for this database is missing." when one does not.
+bool CheckOldFormatTables(Session& session, Catalog& catalog);
+
+// The opening cannot yet restructure (4), convert (5) or adopt (6): false with a message naming
+// the first table, in catalog order, that needs one of them.
+bool RefuseStatesNotAvailable(Session& session, const Catalog& catalog);
+
+// --- Backup --------------------------------------------------------------------------------
+
+struct BackupState {
+  bool exists = false;
+  bool sameDateTime = false;  // the backup's date and time equal the catalog file's
+};
+BackupState InspectBackup(const Catalog& catalog);
+
+// Reads the backup as the old catalog (a comparison read; the stored name must match); nullptr
+// after the reader's messages.
+std::unique_ptr<Catalog> ReadOldCatalog(Session& session, const Catalog& catalog);
+
+// Copies the catalog file in 4096-byte blocks to "<name>.k8@", gives the copy the catalog file's
+// date and time, and puts it in place of the backup. A failure leaves the old backup as it was.
+bool WriteCatalogBackup(Session& session, const Catalog& catalog);
+
+// --- New table files -----------------------------------------------------------------------
+
+// The files of state-1 tables, written under the temporary names of a replace list. Unless
+// put in place, they are deleted with their memo and binary data companions when the object
+// goes.
+class NewTableFiles {
+ public:
+  explicit NewTableFiles(Session& session) : session_(session) {}
+  ~NewTableFiles();
+  NewTableFiles(const NewTableFiles&) = delete;
+  NewTableFiles& operator=(const NewTableFiles&) = delete;
+
+  // Creates the table's empty data file, its memo file when it has Memo columns and its binary
+  // data file when it has AutoKey or Binary columns, all under the temporary name.
+  bool Create(const TableDefinition& table);
+  // Puts every file in place of its final name (and the final ones' stale companions away).
+  bool PutInPlace();
+
+ private:
+  void Discard() const;
+
+  Session& session_;
+  ReplaceList list_;
+  bool placed_ = false;
+};
+
+// --- Index files ---------------------------------------------------------------------------
+
+// Deletes the index files of every table whose rebuild flag is set. The names are those of the
+// current definition, with the extension of the old definition's index format when the old
+// catalog (may be nullptr) has the table.
+void DeleteIndexFilesToRebuild(const Catalog& catalog, const Catalog* old);
+
+// --- Files ---------------------------------------------------------------------------------
+
+// A plain file (not a directory) of that name exists.
+bool FileExists(const std::string& path);
+
+}  // namespace k8::catalog

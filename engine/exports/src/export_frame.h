@@ -1,0 +1,38 @@
+// Helpers for the frame of an exported call: check the user handle, then the other handles.
+#pragma once
+#include <string>
+
+#include "K8DBN200.h"
+#include "frame/handle_checks.h"
+#include "frame/session.h"
+#include "frame/warnings.h"
+#include "routine_names.h"
+
+namespace k8 {
+
+// The session of a user handle and, when given, a checked table handle.
+inline Session* SessionForTable(const char* routine, HANDLE16 user, HANDLE16 table) {
+  Session* session = CheckUserHandle(routine, user);
+  if (!session || !CheckTableHandle(*session, routine, table)) return nullptr;
+  return session;
+}
+
+// A routine whose work is not in this build yet: it fails with a plain message.
+inline void ReportNotAvailable(Session& session, const char* routine) {
+  AddMessage(session, std::string("\"") + routine + "\" is not available in this version.");
+  Report(session);
+}
+
+inline int16_t NotAvailable(const char* routine, HANDLE16 user) {
+  if (Session* session = CheckUserHandle(routine, user)) ReportNotAvailable(*session, routine);
+  return 0;
+}
+
+inline int16_t NotAvailableForTable(const char* routine, HANDLE16 user, HANDLE16 table) {
+  if (Session* session = SessionForTable(routine, user, table)) {
+    ReportNotAvailable(*session, routine);
+  }
+  return 0;
+}
+
+}  // namespace k8
