@@ -31,12 +31,12 @@
 #include "platform/printing.h"
 #include "platform/qt_bridge.h"
 #include "platform/shell.h"
+#include "temp_dir.h"
 
 using namespace platform;
 using k8test::MessageLog;
 using k8test::Pump;
 using k8test::Widget;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -197,19 +197,16 @@ TEST(QtClipboard, TextIsSharedWithQtsClipboard) {
 class HelpWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("k8help-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    std::ofstream(dir_ / "index.html")
+    std::ofstream(dir_.file("index.html"))
         << "<html><head><title>WISP Help</title></head><body><h1>Contents</h1>"
            "<a name=\"adding-and-editing-addresses\"><h2>Adding</h2></a></body></html>";
-    std::ofstream(dir_ / "starting-applications.html")
+    std::ofstream(dir_.file("starting-applications.html"))
         << "<html><head><title>Starting Applications</title></head><body>Start</body></html>";
-    setenv("K8_HELP_DIR", dir_.c_str(), 1);
+    setenv("K8_HELP_DIR", dir_.path().c_str(), 1);
   }
   void TearDown() override {
     unsetenv("K8_HELP_DIR");
     WinHelp(0, "Wisp.hlp", HELP_QUIT, uintptr_t{0});
-    fs::remove_all(dir_);
   }
   static QTextBrowser* Browser() {
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -219,7 +216,7 @@ class HelpWindowTest : public ::testing::Test {
     }
     return nullptr;
   }
-  fs::path dir_;
+  k8test::TempDir dir_;
 };
 
 TEST_F(HelpWindowTest, WinHelpOpensTheKeywordsTopic) {
@@ -245,16 +242,16 @@ TEST_F(HelpWindowTest, WinExecOfTheHelpProgramOpensTheContents) {
 }
 
 TEST(QtFileDialog, TheOpenFileDialogIsQtsOwnAndAnswersThePathChosen) {
-  fs::path dir = fs::temp_directory_path() / ("k8open-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "netscape.exe") << "x";
-  WhenModalAppears([dir](QWidget* modal) {
+  k8test::TempDir dir;
+  std::string program = dir.file("netscape.exe");
+  std::ofstream(program) << "x";
+  WhenModalAppears([program](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(dialog->windowTitle(), "Select World Wide Web Software");
     EXPECT_EQ(dialog->nameFilters().front(), "Program Files (*.exe) (*.exe *.com)");
-    dialog->selectFile(QString::fromStdString((dir / "netscape.exe").string()));
+    dialog->selectFile(QString::fromStdString(program));
     QMetaObject::invokeMethod(dialog, "accept");
   });
   char file[256] = "";
@@ -265,14 +262,12 @@ TEST(QtFileDialog, TheOpenFileDialogIsQtsOwnAndAnswersThePathChosen) {
   ofn.nMaxFile = sizeof file;
   ofn.lpstrFileTitle = title;
   ofn.nMaxFileTitle = sizeof title;
-  std::string initial = dir.string();
-  ofn.lpstrInitialDir = initial.c_str();
+  ofn.lpstrInitialDir = dir.path().c_str();
   ofn.lpstrTitle = "Select World Wide Web Software";
   ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
   ASSERT_TRUE(GetOpenFileName(&ofn));
-  EXPECT_EQ(std::string(file), (dir / "netscape.exe").string());
+  EXPECT_EQ(std::string(file), program);
   EXPECT_STREQ(title, "netscape.exe");
-  fs::remove_all(dir);
 }
 
 TEST(QtPrintDialog, CancellingThePrintDialogAnswersFalse) {

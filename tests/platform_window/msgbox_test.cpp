@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "message_box_recorder.h"
 #include "platform/msgbox.h"
 
 using namespace platform;
@@ -21,11 +22,8 @@ class MessageBoxTest : public ::testing::Test {
 };
 
 TEST_F(MessageBoxTest, TheHookSeesTheBoxAndGivesTheAnswer) {
-  std::vector<MessageBoxCall> calls;
-  SetMessageBoxHook([&calls](const MessageBoxCall& call) {
-    calls.push_back(call);
-    return IDNO;
-  });
+  k8test::MessageBoxRecorder recorder(IDNO);
+  const std::vector<MessageBoxCall>& calls = recorder.boxes();
   testing::internal::CaptureStderr();
   int answer = MessageBox(12, "Really delete Smith ?", "Confirm Deletion",
                           MB_YESNO | MB_ICONQUESTION);

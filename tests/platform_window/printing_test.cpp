@@ -10,6 +10,7 @@
 
 #include "platform/gdi.h"
 #include "run_command.h"
+#include "temp_dir.h"
 #include "platform/printing.h"
 
 using namespace platform;
@@ -19,21 +20,11 @@ namespace {
 
 class PrintingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("k8print-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-    pdf_ = (dir_ / "out.pdf").string();
-    setenv("K8_PRINT_TO", pdf_.c_str(), 1);
-  }
-  void TearDown() override {
-    unsetenv("K8_PRINT_TO");
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { setenv("K8_PRINT_TO", pdf_.c_str(), 1); }
+  void TearDown() override { unsetenv("K8_PRINT_TO"); }
   std::string PdfText() { return RunCommand("pdftotext -layout '" + pdf_ + "' -"); }
-  std::filesystem::path dir_;
-  std::string pdf_;
+  k8test::TempDir dir_;
+  std::string pdf_ = dir_.file("out.pdf");
 };
 
 TEST_F(PrintingTest, TwoPagesReachThePdfInOrder) {

@@ -15,54 +15,46 @@
 #include "platform/gdi.h"
 #include "platform/shell.h"
 #include "platform/window.h"
+#include "temp_dir.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("k8shell-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  void Write(const std::string& name, const std::string& content, bool executable = false) {
-    fs::create_directories((path_ / name).parent_path());
-    std::ofstream(path_ / name) << content;
-    if (executable) chmod((path_ / name).c_str(), 0755);
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ / name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+using k8test::TempDir;
 
- private:
-  fs::path path_;
-};
+void Write(const TempDir& dir, const std::string& name, const std::string& content,
+           bool executable = false) {
+  fs::path path = fs::path(dir.path()) / name;
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << content;
+  if (executable) chmod(path.c_str(), 0755);
+}
+
+std::string Read(const TempDir& dir, const std::string& name) {
+  std::ifstream in(dir.file(name));
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 TEST(WinExec, StartsTheProgramWithItsArgumentsAndAnswersAnInstance) {
   TempDir dir;
-  std::string out = (dir.path() / "out.txt").string();
+  std::string out = dir.file("out.txt");
   UINT instance = WinExec("/bin/sh -c \"echo started $0 > '" + out + "'\" second", 1);
   ASSERT_GT(instance, 32u);
   int status = -1;
   ASSERT_TRUE(WaitForProgram(instance, &status));
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(dir.Read("out.txt"), "started second\n");
+  EXPECT_EQ(Read(dir, "out.txt"), "started second\n");
   EXPECT_FALSE(WaitForProgram(instance, &status)) << "waited for once";
 }
 
 TEST(WinExec, FindsProgramsWithoutRegardToCaseOrTheirExeEnding) {
   TempDir dir;
-  dir.Write("bin/Wisp-Browser", "#!/bin/sh\nexit 3\n", true);
-  std::string dosPath = (dir.path() / "bin").string() + "\\WISP-BROWSER.EXE";
+  Write(dir, "bin/Wisp-Browser", "#!/bin/sh\nexit 3\n", true);
+  std::string dosPath = dir.file("bin") + "\\WISP-BROWSER.EXE";
   UINT instance = WinExec(dosPath, 1);
   ASSERT_GT(instance, 32u);
   int status = 0;
@@ -75,15 +67,15 @@ TEST(WinExec, FindsProgramsWithoutRegardToCaseOrTheirExeEnding) {
 
 TEST(WinExec, AnswersWindowsErrorCodesWhenItCannotStart) {
   TempDir dir;
-  dir.Write("notes.txt", "not a program\n");
+  Write(dir, "notes.txt", "not a program\n");
   struct Case {
     std::string command;
     UINT expected;
   };
   std::vector<Case> cases = {
-      {(dir.path() / "missing-program").string(), 2},
-      {(dir.path() / "no-such-dir" / "program").string() + " arg", 3},
-      {(dir.path() / "notes.txt").string(), 11},
+      {dir.file("missing-program"), 2},
+      {dir.file("no-such-dir/program") + " arg", 3},
+      {dir.file("notes.txt"), 11},
       {"k8-no-such-program-anywhere", 2},
       {"", 2},
   };
@@ -122,12 +114,12 @@ TEST(Help, KeywordsBecomeSlugs) {
 
 TEST(Help, TopicsArePagesOrAnchorsOfTheHelpDirectory) {
   TempDir dir;
-  dir.Write("index.html", "<html><body>Contents</body></html>");
-  dir.Write("starting-applications.html", "<html><body>Starting</body></html>");
-  dir.Write("other/index.html", "<html><body>Other</body></html>");
+  Write(dir, "index.html", "<html><body>Contents</body></html>");
+  Write(dir, "starting-applications.html", "<html><body>Starting</body></html>");
+  Write(dir, "other/index.html", "<html><body>Other</body></html>");
   setenv("K8_HELP_DIR", dir.path().c_str(), 1);
-  EXPECT_EQ(HelpDirectory(), dir.path().string());
-  std::string index = (dir.path() / "index.html").string();
+  EXPECT_EQ(HelpDirectory(), dir.path());
+  std::string index = dir.file("index.html");
   struct Case {
     const char* file;
     UINT command;
@@ -137,17 +129,17 @@ TEST(Help, TopicsArePagesOrAnchorsOfTheHelpDirectory) {
   std::vector<Case> cases = {
       {"Wisp.hlp", HELP_CONTENTS, "", index},
       {"WISP.HLP", HELP_KEY, "Starting Applications",
-       (dir.path() / "starting-applications.html").string()},
+       dir.file("starting-applications.html")},
       {"Wisp.hlp", HELP_KEY, "Adding And Editing Addresses",
        index + "#adding-and-editing-addresses"},
-      {"C:\\HELP\\Other.hlp", HELP_CONTENTS, "", (dir.path() / "other" / "index.html").string()},
+      {"C:\\HELP\\Other.hlp", HELP_CONTENTS, "", dir.file("other/index.html")},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(HelpTopicPath(c.file, c.command, c.keyword), c.expected) << c.keyword;
   }
   // Without a GUI application there is no help window to open.
   EXPECT_FALSE(WinHelp(0, "Wisp.hlp", HELP_KEY, "Starting Applications"));
-  setenv("K8_HELP_DIR", (dir.path() / "nothing-here").c_str(), 1);
+  setenv("K8_HELP_DIR", dir.file("nothing-here").c_str(), 1);
   EXPECT_EQ(HelpTopicPath("Wisp.hlp", HELP_CONTENTS, ""), "");
   unsetenv("K8_HELP_DIR");
 }
