@@ -124,28 +124,33 @@ bool LineTo(HDC hdc, int x, int y) {
   });
 }
 
-bool Polyline(HDC hdc, const POINT* points, int count) {
+namespace detail {
+namespace {
+
+// Lines through the points (closed and filled for a polygon).
+bool PaintPoints(HDC hdc, const POINT* points, int count, bool closed) {
   if (!points || count < 2) return false;
-  return detail::Paint(hdc, false, [&](DeviceContext* d, QPainter& p) {
+  return Paint(hdc, closed, [&](DeviceContext* d, QPainter& p) {
     QPolygon polygon;
-    for (int i = 0; i < count; ++i) {
-      polygon << detail::ToDevice(d, points[i].x, points[i].y).toPoint();
+    for (int i = 0; i < count; ++i) polygon << ToDevice(d, points[i].x, points[i].y).toPoint();
+    if (closed) {
+      p.drawPolygon(polygon);
+    } else {
+      p.drawPolyline(polygon);
     }
-    p.drawPolyline(polygon);
     return polygon.boundingRect().adjusted(-2, -2, 2, 2);
   });
 }
 
+}  // namespace
+}  // namespace detail
+
+bool Polyline(HDC hdc, const POINT* points, int count) {
+  return detail::PaintPoints(hdc, points, count, false);
+}
+
 bool Polygon(HDC hdc, const POINT* points, int count) {
-  if (!points || count < 2) return false;
-  return detail::Paint(hdc, true, [&](DeviceContext* d, QPainter& p) {
-    QPolygon polygon;
-    for (int i = 0; i < count; ++i) {
-      polygon << detail::ToDevice(d, points[i].x, points[i].y).toPoint();
-    }
-    p.drawPolygon(polygon);
-    return polygon.boundingRect().adjusted(-2, -2, 2, 2);
-  });
+  return detail::PaintPoints(hdc, points, count, true);
 }
 
 bool Rectangle(HDC hdc, int left, int top, int right, int bottom) {

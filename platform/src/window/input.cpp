@@ -35,8 +35,8 @@ struct InputState {
   HCURSOR cursor = 0;
   int showCount = 0;
   bool overridePushed = false;
-  std::map<uintptr_t, HCURSOR> systemCursors;
-  std::map<uintptr_t, HICON> systemIcons;
+  std::map<uintptr_t, HANDLE16> systemCursors;
+  std::map<uintptr_t, HANDLE16> systemIcons;
 };
 
 InputState& Input() {
@@ -112,6 +112,40 @@ QImage ApplicationIconPicture() {
     }
   }
   return image;
+}
+
+// A registered resource object; 0 (and the object deleted) when the registry is full.
+HANDLE16 RegisterResource(ResourceObject* object) {
+  HANDLE16 handle = RegisterHandle(HandleKind::kResource, object);
+  if (handle == 0) delete object;
+  return handle;
+}
+
+// The system's cursors and icons are made once and shared.
+HANDLE16 SystemResource(std::map<uintptr_t, HANDLE16>& made, uintptr_t id, ResourceKind kind) {
+  auto it = made.find(id);
+  if (it != made.end()) return it->second;
+  auto* object = new ResourceObject();
+  object->kind = kind;
+  object->stock = true;
+  if (kind == ResourceKind::kCursor) {
+    object->shape = SystemCursorShape(id);
+  } else {
+    object->picture = ApplicationIconPicture();
+  }
+  HANDLE16 handle = RegisterResource(object);
+  if (handle != 0) made[id] = handle;
+  return handle;
+}
+
+// A cursor or icon of the program's resources; 0 when there is no such picture.
+HANDLE16 PictureResource(const char* folder, const std::string& name, ResourceKind kind) {
+  QImage picture = LoadPictureResource(folder, name);
+  if (picture.isNull()) return 0;
+  auto* object = new ResourceObject();
+  object->kind = kind;
+  object->picture = picture;
+  return RegisterResource(object);
 }
 
 }  // namespace
@@ -331,31 +365,12 @@ bool GetCursorPos(POINT* point) {
 }
 
 HCURSOR LoadCursor(HINSTANCE, uintptr_t systemCursor) {
-  detail::InputState& input = detail::Input();
-  auto it = input.systemCursors.find(systemCursor);
-  if (it != input.systemCursors.end()) return it->second;
-  auto* object = new detail::ResourceObject();
-  object->kind = detail::ResourceKind::kCursor;
-  object->shape = detail::SystemCursorShape(systemCursor);
-  object->stock = true;
-  HCURSOR handle = RegisterHandle(HandleKind::kResource, object);
-  if (handle == 0) {
-    delete object;
-    return 0;
-  }
-  input.systemCursors[systemCursor] = handle;
-  return handle;
+  return detail::SystemResource(detail::Input().systemCursors, systemCursor,
+                                detail::ResourceKind::kCursor);
 }
 
 HCURSOR LoadCursor(HINSTANCE, const std::string& name) {
-  QImage picture = detail::LoadPictureResource("cursors", name);
-  if (picture.isNull()) return 0;
-  auto* object = new detail::ResourceObject();
-  object->kind = detail::ResourceKind::kCursor;
-  object->picture = picture;
-  HCURSOR handle = RegisterHandle(HandleKind::kResource, object);
-  if (handle == 0) delete object;
-  return handle;
+  return detail::PictureResource("cursors", name, detail::ResourceKind::kCursor);
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
@@ -385,31 +400,12 @@ bool DestroyCursor(HCURSOR cursor) {
 }
 
 HICON LoadIcon(HINSTANCE, uintptr_t systemIcon) {
-  detail::InputState& input = detail::Input();
-  auto it = input.systemIcons.find(systemIcon);
-  if (it != input.systemIcons.end()) return it->second;
-  auto* object = new detail::ResourceObject();
-  object->kind = detail::ResourceKind::kIcon;
-  object->picture = detail::ApplicationIconPicture();
-  object->stock = true;
-  HICON handle = RegisterHandle(HandleKind::kResource, object);
-  if (handle == 0) {
-    delete object;
-    return 0;
-  }
-  input.systemIcons[systemIcon] = handle;
-  return handle;
+  return detail::SystemResource(detail::Input().systemIcons, systemIcon,
+                                detail::ResourceKind::kIcon);
 }
 
 HICON LoadIcon(HINSTANCE, const std::string& name) {
-  QImage picture = detail::LoadPictureResource("icons", name);
-  if (picture.isNull()) return 0;
-  auto* object = new detail::ResourceObject();
-  object->kind = detail::ResourceKind::kIcon;
-  object->picture = picture;
-  HICON handle = RegisterHandle(HandleKind::kResource, object);
-  if (handle == 0) delete object;
-  return handle;
+  return detail::PictureResource("icons", name, detail::ResourceKind::kIcon);
 }
 
 }  // namespace platform
