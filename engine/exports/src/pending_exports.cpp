@@ -58,66 +58,12 @@ K8_PENDING_USER(DB_K8COLTYPE, K8TDEF, int16_t)
 int16_t DB_K8COLDECIMALS(K8TDEF, int16_t) { return 0; }
 K8_PENDING_USER(DB_K8COLPOS, K8TDEF, const char*)
 
-/* Table instances, cursors and row references */
-K8TABLE DB_OPENTABLE(K8USER user, const char*) { return NotAvailable(routine::DB_OPENTABLE, user); }
-K8_PENDING_TABLE(DB_SETORDER, const char*)
-K8_PENDING_TABLE(DB_GETFIRSTROW, uint8_t*)
-K8_PENDING_TABLE(DB_GETNEXTROW, uint8_t*)
-K8_PENDING_TABLE(DB_GETNUMROWS, int32_t*)
-int16_t DB_CLOSETABLE(K8USER user, K8TABLE table) {
-  return NotAvailableForTable(routine::DB_CLOSETABLE, user, table);
-}
-int16_t DB_GETREFSIZE(K8USER user, K8TABLE table) {
-  return NotAvailableForTable(routine::DB_GETREFSIZE, user, table);
-}
-K8_PENDING_TABLE(DB_MAKEROWREF, char*)
-K8_PENDING_TABLE(DB_GETROWBYREF, const char*)
-K8_PENDING_TABLE(DB_GETPREVROW, uint8_t*)
-K8_PENDING_TABLE(DB_GETLASTROW, uint8_t*)
-
-/* Search by condition */
-K8_PENDING_TABLE(DB_GETFIRSTROWWHERE, const char*, uint8_t*)
-K8_PENDING_TABLE(DB_GETLASTROWWHERE, const char*, uint8_t*)
-K8_PENDING_TABLE(DB_GETNEXTROWWHERE, uint8_t*)
-K8_PENDING_TABLE(DB_GETPREVROWWHERE, uint8_t*)
-
-/* Column values */
-K8_PENDING_TABLE(DB_GETTEXT, const char*, char*)
-K8_PENDING_TABLE(DB_GETTEXTLENGTH, const char*, uint16_t*)
-K8_PENDING_TABLE(DB_GETINT, const char*, int32_t*)
-K8_PENDING_TABLE(DB_GETREAL, const char*, K8Real*)
-K8_PENDING_TABLE(DB_GETDATE, const char*, char*)
-K8_PENDING_TABLE(DB_GETFORMATTEDDATE, const char*, const char*, char*)
-K8_PENDING_TABLE(DB_GETTEXT_POS, int16_t, char*)
-K8_PENDING_TABLE(DB_GETTEXTLENGTH_POS, int16_t, uint16_t*)
-K8_PENDING_TABLE(DB_GETDEFAULT_POS, int16_t, char*)
-K8_PENDING_TABLE(DB_PUTTEXT, const char*, const char*)
-K8_PENDING_TABLE(DB_GETLOGICAL, const char*, uint8_t*)
-K8_PENDING_TABLE(DB_PUTLOGICAL, const char*, int16_t)
-K8_PENDING_TABLE(DB_GETBINARY, const char*, void*)
-K8_PENDING_TABLE(DB_PUTBINARY, const char*, const void*, int32_t)
-K8_PENDING_TABLE(DB_PUTREAL, const char*, K8Real)
-int32_t DB_GETBINARYLENGTH(K8USER user, K8TABLE table, const char*) {
-  return NotAvailableForTable(routine::DB_GETBINARYLENGTH, user, table);
-}
-K8_PENDING_TABLE(DB_CLEARCOLUMN, const char*)
-K8_PENDING_TABLE(DB_PUTDATE, const char*, const char*)
-
 /* Row changes */
 K8_PENDING_TABLE(DB_ADDROW, const char*)
 K8_PENDING_TABLE(DB_DELETEROW, uint8_t*)
 K8_PENDING_TABLE(DB_UPDATEROW, const char*)
 K8_PENDING_TABLE(DB_UPDATEROWS, const char*, const char*)
 K8_PENDING_TABLE(DB_DELETEROWS, const char*)
-int16_t DB_BUFFERADD(K8USER user, K8TABLE table) {
-  return NotAvailableForTable(routine::DB_BUFFERADD, user, table);
-}
-int16_t DB_BUFFERUPDATE(K8USER user, K8TABLE table) {
-  return NotAvailableForTable(routine::DB_BUFFERUPDATE, user, table);
-}
-int16_t DB_BUFFERCLEAR(K8USER user, K8TABLE table) {
-  return NotAvailableForTable(routine::DB_BUFFERCLEAR, user, table);
-}
 
 /* Command statements */
 K8_PENDING_USER(DB_DO, const char*)
