@@ -90,8 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"Dbase3BlockPastTheEnd", kThree,
                    [] { return Dbase3File(2, {Dbase3Memo("abc", 1)}); }, "9", false},
+        // 8388609 * 512 wraps around 32 bits to the position of block 1.
         DamageCase{"Dbase3BlockBeyond32BitPositions", kThree,
-                   [] { return Dbase3File(2, {Dbase3Memo("abc", 1)}); }, "4000000000", false},
+                   [] { return Dbase3File(2, {Dbase3Memo("abc", 1)}); }, "8388609", false},
+        DamageCase{"Dbase4BlockBeyond32BitPositions", kFour,
+                   [] { return Dbase4File(2, {Dbase4Memo("abc", 11, 1)}); }, "8388609", false},
         DamageCase{"Dbase3TextRunsPastTheEnd", kThree,
                    [] { return Dbase3File(2, {LetterBytes(512)}); }, "1", false},
         DamageCase{"Dbase3TextRunsPastAPartialLastBlock", kThree,

@@ -116,4 +116,20 @@ TEST_F(Dbase3MemoTest, CountBlocksRunsToTheBlockWithTheEndOfText) {
   EXPECT_EQ(memo.CountBlocks(100), 0u);  // outside the file
 }
 
+TEST_F(Dbase3MemoTest, AStoredSizeOfWholeBlocksReservesOneBlockMoreAndWritesIt) {
+  // 506 characters in three lines take 512 bytes: 512 div 512 + 1 = 2 blocks, the second one
+  // only zeros.
+  ASSERT_EQ(StoredSize(506), 512u);
+  uint32_t blocks = Dbase3Blocks(StoredSize(506));
+  ASSERT_EQ(blocks, 2u);
+  ASSERT_TRUE(AppendMemoRow(*table_, "Ann", Letters(506)));
+  ASSERT_TRUE(AppendMemoRow(*table_, "Bob", "next"));
+  Bytes file = MemoBytes();
+  EXPECT_EQ(NextFree(), 1u + blocks + 1);
+  EXPECT_EQ(file.size(), (1u + blocks + 1) * 512);
+  EXPECT_EQ(Block(file, 1, blocks), Dbase3Memo(Letters(506), blocks));
+  EXPECT_EQ(MemoBlockOfRecord(*table_, 2), 1u + blocks);
+  EXPECT_EQ(MemoText(*table_, 1), Letters(506));
+}
+
 }  // namespace

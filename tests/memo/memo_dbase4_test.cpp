@@ -164,4 +164,18 @@ TEST_F(Dbase4MemoTest, ReleasingBlocksThatHoldNoMemoLeavesTheFileAlone) {
   EXPECT_EQ(MemoBytes(), before);
 }
 
+TEST_F(Dbase4MemoTest, AStoredLengthOfWholeBlocksReservesOneBlockMoreAndWritesIt) {
+  // 1006 characters in five lines: stored length 1024, 1024 div 512 + 1 = 3 blocks.
+  ASSERT_EQ(Stored(1006), 1024u);
+  uint32_t blocks = Dbase4Blocks(StoredSize(1006));
+  ASSERT_EQ(blocks, 3u);
+  ASSERT_TRUE(AppendMemoRow(*table_, "Ann", Letters(1006)));
+  EXPECT_EQ(ChainHead(), 1u + blocks);
+  Bytes file = MemoBytes();
+  EXPECT_EQ(file.size(), (1u + blocks) * 512);
+  EXPECT_EQ(Block(file, 1, blocks), Dbase4Memo(Letters(1006), 1024, blocks));
+  EXPECT_EQ(MemoOf(*table_).CountBlocks(1), blocks);
+  EXPECT_EQ(MemoText(*table_, 1), Letters(1006));
+}
+
 }  // namespace

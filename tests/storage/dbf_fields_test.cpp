@@ -18,6 +18,15 @@ using k8test::LocalToday;
 using k8test::WriteBytes;
 namespace dbf = k8::dbf;
 
+// A new dBase III memo file: the header block (next free block 1, the base name), then 0x1A.
+std::vector<uint8_t> EmptyDbase3Memo(const std::string& baseName) {
+  std::vector<uint8_t> bytes(512, 0);
+  bytes[0] = 1;
+  std::copy(baseName.begin(), baseName.end(), bytes.begin() + 8);
+  bytes.push_back(0x1A);
+  return bytes;
+}
+
 class FieldTest : public k8test::StorageTest {
  protected:
   void SetUp() override {
@@ -31,6 +40,7 @@ class FieldTest : public k8test::StorageTest {
                                            {"NOTES", 'M', 10, 0},
                                            {"RATE", 'F', 6, 1}},
                                           {}, LocalToday()));
+    WriteBytes(Path("ALL.DBT"), EmptyDbase3Memo("ALL"));
     table_ = k8::OpenTableFile(user_, Path("ALL"), k8::kIndexKindNdx, k8::kOpenModeReadWrite);
     ASSERT_TRUE(table_);
     table_->BlankRecord();

@@ -5,12 +5,13 @@
 #include <new>
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_loading.h"
+#include "catalog/catalog_opening.h"
 #include "catalog/extension_points.h"
 #include "frame/engine_state.h"
 #include "frame/warnings.h"
-#include "table_failures.h"
-#include "catalog/catalog_opening.h"
 #include "query/table_cursor.h"
+#include "table_failures.h"
 #include "value_text.h"
 
 namespace k8::query {
@@ -127,8 +128,10 @@ TableInstance* OpenInstanceOf(const Session& session, const TableDefinition& def
 HANDLE16 OpenTable(Session& session, const catalog::TextArg& name, uint8_t openMode,
                    OpenCaller caller, bool* instanceFailed) {
   if (instanceFailed) *instanceFailed = false;
-  // The catalog asks whether a table is open (DB_CREATEINDEX refuses open tables).
+  // The catalog asks whether a table is open (DB_CREATEINDEX refuses open tables) and closes
+  // a table's instances before the table goes (DB_DROPTABLE, DB_UNLOADCATALOG).
   catalog::SetOpenTableProbe(&ProbeOpenTable);
+  catalog::SetTableInstanceCloser(&CloseTablesOfDefinition);
   const std::string_view text = name.value_or(std::string_view());
   TableDefinition* definition = FindInOpenedCatalogs(session, text);
   if (definition == nullptr) {

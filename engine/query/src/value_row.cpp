@@ -71,9 +71,12 @@ bool BufferAdd(Session& session, TableInstance& instance) {
   if (cursor == nullptr) return false;
   std::vector<TableCursor*> autoKeyTables;
   if (!PrepareRowForAdding(session, instance, &autoKeyTables)) return false;
-  if (!AppendRecord(*cursor->dataFile())) return false;
+  DbfTable& file = *cursor->dataFile();
+  if (!AppendRecord(file)) return false;
   if (!WriteAutoKeyCounters(session, autoKeyTables)) return false;
-  // The cursor stands on the new row.
+  // The cursor stands on the new row; the controlling index still stands where it was before
+  // the append, so it is put on the new row's entry for the walk to go on from there.
+  if (!GoToRecord(file, RecordNumber(file))) return false;
   return RefreshCurrentKey(session, instance);
 }
 

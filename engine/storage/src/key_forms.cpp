@@ -115,7 +115,10 @@ std::string NtxStoredKey(char keyType, std::string_view keyValue, uint16_t keySi
   if (keyType == 'N') {
     std::string stored(keySize, ' ');
     size_t used = std::min<size_t>(keyValue.size(), keySize);
-    std::memcpy(stored.data() + (keySize - used), keyValue.data() + (keyValue.size() - used), used);
+    if (used > 0) {
+      std::memcpy(stored.data() + (keySize - used), keyValue.data() + (keyValue.size() - used),
+                  used);
+    }
     std::replace(stored.begin(), stored.end(), ' ', '0');
     return stored;
   }

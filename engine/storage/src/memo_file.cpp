@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "storage/byte_order.h"
@@ -173,12 +172,7 @@ void MemoFile::ReadMemo(uint32_t block) {
   uint32_t current = block;
   while (remaining > 0) {
     if (offset >= valid) {
-      // The text goes on past a partial last block, or into a block outside the file.
-      if (valid < memo::kBlockSize) {
-        Damaged(memo_error::kAtReadBlock);
-        ClearLines();
-        return;
-      }
+      // After a partial last block the next one lies outside the file: damage.
       if (!ReadBlock(++current, buffer.data(), &valid)) {
         ClearLines();
         return;

@@ -1,5 +1,8 @@
 #include "storage/memo_table.h"
 
+#include <algorithm>
+#include <string>
+
 #include "frame/warnings.h"
 #include "storage/memo_file.h"
 #include "storage/number_text.h"

@@ -39,13 +39,19 @@ class LevelWriter {
   bool Add(uint32_t child, int32_t record, std::string_view key) {
     uint8_t* node = &buffer_[fill_];
     size_t offset = ndx::kEntriesOffset + static_cast<size_t>(entries_) * entrySize_;
-    // Only the bytes inside the block are kept (the extra pointer of a full interior node).
-    uint8_t entry[ndx::kBlockSize] = {};
-    WriteLE32(entry + ndx::kEntryChildOffset, child);
-    WriteLE32(entry + ndx::kEntryRecordOffset, static_cast<uint32_t>(record));
-    std::memcpy(entry + ndx::kEntryKeyOffset, key.data(), std::min<size_t>(key.size(), keyLength_));
-    if (offset < ndx::kBlockSize) {
-      std::memcpy(node + offset, entry, std::min<size_t>(entrySize_, ndx::kBlockSize - offset));
+    size_t keyBytes = std::min<size_t>(key.size(), keyLength_);
+    if (offset + entrySize_ <= ndx::kBlockSize) {
+      uint8_t* entry = node + offset;
+      WriteLE32(entry + ndx::kEntryChildOffset, child);
+      WriteLE32(entry + ndx::kEntryRecordOffset, static_cast<uint32_t>(record));
+      std::memcpy(entry + ndx::kEntryKeyOffset, key.data(), keyBytes);
+    } else if (offset < ndx::kBlockSize) {
+      // The extra pointer of a full interior node: only the bytes inside the block are kept.
+      std::vector<uint8_t> entry(entrySize_, 0);
+      WriteLE32(&entry[ndx::kEntryChildOffset], child);
+      WriteLE32(&entry[ndx::kEntryRecordOffset], static_cast<uint32_t>(record));
+      std::memcpy(&entry[ndx::kEntryKeyOffset], key.data(), keyBytes);
+      std::memcpy(node + offset, entry.data(), ndx::kBlockSize - offset);
     }
     ++entries_;
     ++received_;

@@ -34,8 +34,8 @@ void NdxIndex::Dump(std::string_view fileName) {
           "   Next Block Available:" + Padded(ReadLE32(&header_[ndx::kNextFreeOffset]), 5) +
           kLineEnd;
   Move(move_code::kFirst);
-  text += "Data records are at Level " + std::to_string(path_.size()) + " in the hierarchy." +
-          kLineEnd;
+  text +=
+      "Data records are at Level " + std::to_string(path_.size()) + " in the hierarchy." + kLineEnd;
   for (uint32_t block = ndx::kFirstNodeBlock; usable() && block < blockCount_; ++block) {
     NdxNode node(block, keyLength_, entrySize_, false);
     if (!ReadNode(block, &node)) break;

@@ -39,8 +39,7 @@ NdxIndex::NdxIndex(DbfTable& table, std::string_view fileName, uint8_t openMode)
 
 NdxIndex::~NdxIndex() { NdxIndex::Done(); }
 
-std::unique_ptr<NdxIndex> NdxIndex::OpenFile(DbfTable& table,
-                                             std::string_view nameWithoutExtension,
+std::unique_ptr<NdxIndex> NdxIndex::OpenFile(DbfTable& table, std::string_view nameWithoutExtension,
                                              uint8_t openMode) {
   std::string fileName = std::string(nameWithoutExtension) + kNdxExtension;
   std::unique_ptr<NdxIndex> index(new NdxIndex(table, fileName, openMode));
@@ -110,22 +109,20 @@ void NdxIndex::SetHeaderFields(std::string_view expression, uint16_t keyLength, 
   WriteLE32(&header_[ndx::kNextFreeOffset], ndx::kFirstNodeBlock + 1);
   WriteLE16(&header_[ndx::kKeyLengthOffset], keyLength_);
   WriteLE16(&header_[ndx::kMaxKeysOffset], maxKeys_);
-  WriteLE16(&header_[ndx::kKeyTypeOffset], numberKey_ ? ndx::kKeyTypeNumber : ndx::kKeyTypeCharacter);
+  WriteLE16(&header_[ndx::kKeyTypeOffset],
+            numberKey_ ? ndx::kKeyTypeNumber : ndx::kKeyTypeCharacter);
   WriteLE16(&header_[ndx::kEntrySizeOffset], entrySize_);
   // The expression and its zero byte stay inside the block.
   size_t length = std::min(expression.size(), ndx::kExpressionAreaSize - 1);
-  std::memcpy(&header_[ndx::kExpressionOffset], expression.data(), length);
+  if (length > 0) std::memcpy(&header_[ndx::kExpressionOffset], expression.data(), length);
   keyExpression_ = std::string(Trim(expression.substr(0, length)));
 }
 
 bool NdxIndex::ReadHeader() {
   ReadAt(0, header_.data(), ndx::kBlockSize);
   if (error() != file_error::kOk) return false;
-  if (lastTransferCount() < ndx::kBlockSize) {
-    header_.fill(0);
-    headerRead_ = true;  // the header is there to be judged: too short is damage
-    return true;
-  }
+  // A header cut short is judged as zeros: damage.
+  if (lastTransferCount() < ndx::kBlockSize) header_.fill(0);
   return true;
 }
 

@@ -24,7 +24,9 @@ bool NdxNode::Decode(const uint8_t* image, uint16_t maxKeys) {
   size_t bytes = static_cast<size_t>(count_) * entrySize_;
   entries_.assign(bytes, 0);
   // The extra pointer of a full interior node is cut at the end of the block.
-  std::memcpy(entries_.data(), image + ndx::kEntriesOffset, std::min(bytes, kEntryRoom));
+  if (bytes > 0) {
+    std::memcpy(entries_.data(), image + ndx::kEntriesOffset, std::min(bytes, kEntryRoom));
+  }
   current = -1;
   changed = lastChanged = false;
   return true;
@@ -55,7 +57,8 @@ void NdxNode::Insert(int i, uint32_t child, int32_t record, std::string_view key
   uint8_t* entry = Entry(i);
   WriteLE32(entry + ndx::kEntryChildOffset, child);
   WriteLE32(entry + ndx::kEntryRecordOffset, static_cast<uint32_t>(record));
-  std::memcpy(entry + ndx::kEntryKeyOffset, key.data(), std::min<size_t>(key.size(), keyLength_));
+  size_t length = std::min<size_t>(key.size(), keyLength_);
+  if (length > 0) std::memcpy(entry + ndx::kEntryKeyOffset, key.data(), length);
 }
 
 void NdxNode::Remove(int i) {
@@ -71,7 +74,8 @@ void NdxNode::SetChild(int i, uint32_t child) {
 void NdxNode::SetKey(int i, std::string_view key) {
   uint8_t* target = Entry(i) + ndx::kEntryKeyOffset;
   std::memset(target, 0, keyLength_);
-  std::memcpy(target, key.data(), std::min<size_t>(key.size(), keyLength_));
+  size_t length = std::min<size_t>(key.size(), keyLength_);
+  if (length > 0) std::memcpy(target, key.data(), length);
 }
 
 void NdxNode::Truncate(int count) {

@@ -26,8 +26,8 @@ struct KeySort::RunCursor {
   Run run;
   uint32_t delivered = 0;  // entries taken from this run
   std::vector<uint8_t> page;
-  size_t inPage = 0;       // entries of the page not yet taken
-  size_t offset = 0;       // of the next entry in the page
+  size_t inPage = 0;  // entries of the page not yet taken
+  size_t offset = 0;  // of the next entry in the page
   uint32_t pageNumber = 0;
   // The head entry.
   uint64_t prefix = 0;
@@ -38,13 +38,11 @@ struct KeySort::RunCursor {
 
 KeySort::KeySort(uint16_t keyLength, SortOrder order, SortKeyKind kind, std::string workDirectory,
                  size_t memoryLimit)
-    : keyLength_(keyLength),
-      order_(order),
-      kind_(kind),
-      workDirectory_(std::move(workDirectory)) {
+    : keyLength_(keyLength), order_(order), kind_(kind), workDirectory_(std::move(workDirectory)) {
   size_t perEntry = keyLength_ + sizeof(Item);
   runCapacity_ = std::max<size_t>(1, memoryLimit / perEntry);
-  entriesPerPage_ = std::max<size_t>(1, kSortPageSize / (keyLength_ + kPageRecordBytes + kPageLengthBytes));
+  entriesPerPage_ =
+      std::max<size_t>(1, kSortPageSize / (keyLength_ + kPageRecordBytes + kPageLengthBytes));
 }
 
 KeySort::~KeySort() { Destroy(); }
@@ -74,8 +72,8 @@ int KeySort::CompareTail(const uint8_t* keyA, int32_t recordA, const uint8_t* ke
 
 int KeySort::Compare(uint64_t prefixA, const uint8_t* keyA, int32_t recordA, uint64_t prefixB,
                      const uint8_t* keyB, int32_t recordB) const {
-  int result = prefixA != prefixB ? (prefixA < prefixB ? -1 : 1)
-                                  : CompareTail(keyA, recordA, keyB, recordB);
+  int result =
+      prefixA != prefixB ? (prefixA < prefixB ? -1 : 1) : CompareTail(keyA, recordA, keyB, recordB);
   return order_ == SortOrder::kDescending ? -result : result;
 }
 
@@ -86,7 +84,8 @@ bool KeySort::Add(int32_t record, std::string_view key) {
   size_t at = arena_.size();
   arena_.resize(at + keyLength_, 0);
   uint8_t* entry = arena_.data() + at;
-  std::memcpy(entry, key.data(), std::min<size_t>(key.size(), keyLength_));
+  size_t length = std::min<size_t>(key.size(), keyLength_);
+  if (length > 0) std::memcpy(entry, key.data(), length);
   items_.push_back(Item{Prefix(entry), index, record});
   ++total_;
   return true;
@@ -220,8 +219,8 @@ bool KeySort::Next(int32_t* record, std::string_view* key) {
   bool takeMemory = memoryLeft;
   if (memoryLeft && best != nullptr && order_ != SortOrder::kUnsorted) {
     const Item& item = items_[memoryNext_];
-    takeMemory = Compare(item.prefix, ArenaKey(item.index), item.record, best->prefix,
-                         best->key, best->record) < 0;
+    takeMemory = Compare(item.prefix, ArenaKey(item.index), item.record, best->prefix, best->key,
+                         best->record) < 0;
   } else if (best != nullptr) {
     takeMemory = false;  // unsorted: the spilled runs came first
   }

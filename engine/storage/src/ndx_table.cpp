@@ -128,8 +128,8 @@ int CreateIndex(DbfTable& table, std::string_view name, std::string_view express
   table.ParseKeyExpression(expression, definition);
   if (definition.keyLength == 0) return kNoValidTerm;
   // A key whose entry does not fit a node could never be stored.
-  uint16_t storedLength = IsNdxNumberType(definition.keyType) ? kNdxNumberKeyLength
-                                                              : definition.keyLength;
+  uint16_t storedLength =
+      IsNdxNumberType(definition.keyType) ? kNdxNumberKeyLength : definition.keyLength;
   if (ndx::MaxKeys(ndx::EntrySize(storedLength)) == 0) return kNoValidTerm;
   table.ClearError();
   table.OpenTable();

@@ -1,5 +1,7 @@
 #include "storage/physical_file.h"
 
+#include "storage/memo_file.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -401,7 +403,8 @@ bool IsRegistered(const PhysicalFile* file) {
   return std::find(files.begin(), files.end(), file) != files.end();
 }
 
-StorageState::StorageState() { openFiles.reserve(32); }
+// Tables of versions 0x83 and 0x8B get their memo file object from the start.
+StorageState::StorageState() : memoFactory(MakeTableMemo) { openFiles.reserve(32); }
 
 StorageState::~StorageState() { ReleaseRegisteredLocks(); }
 

@@ -181,7 +181,7 @@ class Dbase4MemoFile : public MemoFile {
 std::unique_ptr<TableMemo> MakeTableMemo(std::string_view tableNameWithoutExtension,
                                          uint8_t version);
 // Makes MakeTableMemo the storage layer's memo factory, so that tables of versions 0x83 and
-// 0x8B get their memo objects.
+// 0x8B constructed from then on get their memo objects. Without it they have none.
 void InstallMemoFiles();
 
 }  // namespace k8

@@ -41,15 +41,15 @@ namespace k8::ndx {
 constexpr size_t kBlockSize = 512;
 
 // Header block.
-constexpr size_t kRootOffset = 0;           // 4 bytes
-constexpr size_t kNextFreeOffset = 4;       // 4 bytes
-constexpr size_t kReserved1Offset = 8;      // 4 bytes, zero
-constexpr size_t kKeyLengthOffset = 12;     // 2 bytes
-constexpr size_t kMaxKeysOffset = 14;       // 2 bytes
-constexpr size_t kKeyTypeOffset = 16;       // 2 bytes
-constexpr size_t kEntrySizeOffset = 18;     // 2 bytes
-constexpr size_t kReserved2Offset = 20;     // 4 bytes, zero
-constexpr size_t kExpressionOffset = 24;    // up to 488 bytes, zero-terminated
+constexpr size_t kRootOffset = 0;         // 4 bytes
+constexpr size_t kNextFreeOffset = 4;     // 4 bytes
+constexpr size_t kReserved1Offset = 8;    // 4 bytes, zero
+constexpr size_t kKeyLengthOffset = 12;   // 2 bytes
+constexpr size_t kMaxKeysOffset = 14;     // 2 bytes
+constexpr size_t kKeyTypeOffset = 16;     // 2 bytes
+constexpr size_t kEntrySizeOffset = 18;   // 2 bytes
+constexpr size_t kReserved2Offset = 20;   // 4 bytes, zero
+constexpr size_t kExpressionOffset = 24;  // up to 488 bytes, zero-terminated
 constexpr size_t kExpressionAreaSize = kBlockSize - kExpressionOffset;
 // Opening reads at most this many bytes of the expression.
 constexpr size_t kExpressionReadLimit = 241;
@@ -58,15 +58,15 @@ constexpr uint16_t kKeyTypeCharacter = 0;
 constexpr uint16_t kKeyTypeNumber = 1;
 
 // Node block.
-constexpr size_t kKeyCountOffset = 0;       // 2 bytes
-constexpr size_t kNodeReservedOffset = 2;   // 2 bytes, zero
+constexpr size_t kKeyCountOffset = 0;      // 2 bytes
+constexpr size_t kNodeReservedOffset = 2;  // 2 bytes, zero
 constexpr size_t kEntriesOffset = 4;
 // The room that the key count is measured against: maximum keys = 504 div entry size.
 constexpr size_t kKeyArea = 504;
 
 // Entry.
-constexpr size_t kEntryChildOffset = 0;     // 4 bytes
-constexpr size_t kEntryRecordOffset = 4;    // 4 bytes
+constexpr size_t kEntryChildOffset = 0;   // 4 bytes
+constexpr size_t kEntryRecordOffset = 4;  // 4 bytes
 constexpr size_t kEntryKeyOffset = 8;
 
 // The first node of a new file, and the first block number that a build writes.

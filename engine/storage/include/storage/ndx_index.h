@@ -34,13 +34,11 @@ class DbfTable;
 namespace ndx_error {
 constexpr uint16_t kMissingFile = 2;
 constexpr uint16_t kBadNumber = 207;
-constexpr uint16_t kNoMergeMemory = 203;
 constexpr uint16_t kDamaged = 238;  // "This may indicate a problem with the database index files."
 constexpr uint16_t kAtOpen = 5101;
 constexpr uint16_t kAtKeyConversion = 5102;
 constexpr uint16_t kAtHeader = 5103;
 constexpr uint16_t kAtNode = 5104;
-constexpr uint16_t kAtMerge = 5211;
 }  // namespace ndx_error
 
 constexpr const char* kNdxExtension = ".NDX";
@@ -52,8 +50,7 @@ class NdxIndex : public PhysicalFile, public TableIndex {
   // Opening: name + ".NDX" in openMode. A missing file shows Error(2, 5101) and gives an
   // unopened object whose error field is 0 (its transfers fail with "File not open"). A file
   // that cannot be opened sets the error field; a damaged header shows Error(238) and sets it.
-  static std::unique_ptr<NdxIndex> OpenFile(DbfTable& table,
-                                            std::string_view nameWithoutExtension,
+  static std::unique_ptr<NdxIndex> OpenFile(DbfTable& table, std::string_view nameWithoutExtension,
                                             uint8_t openMode);
   // Creating: name + ".NDX" in open mode 2, a header with root 1 and next free block 2, and an
   // empty leaf at block 1. keyLength is the definition's (8 is used for N, F and D keys).
@@ -68,26 +65,26 @@ class NdxIndex : public PhysicalFile, public TableIndex {
 
   // Slots of the index, in slot order.
   // Resets the file to the header (root 1, next free 2) and one empty leaf.
-  virtual void Empty();                                                      // 18
+  virtual void Empty();  // 18
   // Writes the tree from the sorted stream of stored keys, bottom-up from block 1.
-  virtual void Build(KeySort& sort, bool leafLevel);                         // 19
+  virtual void Build(KeySort& sort, bool leafLevel);  // 19
   // Positions on the first entry whose key begins with key (stored form without padding); its
   // record number, 0 when none is equal (the position is then the next greater entry, or past
   // the last with AtEnd set).
-  int32_t Find(std::string_view key) override;                               // 20
+  int32_t Find(std::string_view key) override;  // 20
   // Writes a diagnostic listing of the whole file.
-  virtual void Dump(std::string_view fileName);                              // 21
+  virtual void Dump(std::string_view fileName);  // 21
   // Positions on the entry of record: at once when the position is on it, else by a walk from
   // the first entry.
-  virtual bool FindRecord(int32_t record);                                   // 22
+  virtual bool FindRecord(int32_t record);  // 22
   // A move_code: next, previous, first, last, or the entry where the last search stopped.
-  int32_t Move(int32_t code) override;                                       // 23
+  int32_t Move(int32_t code) override;  // 23
   // Creates the sort of a build for keys of keyLength bytes.
-  virtual void StartSort(uint16_t keyLength, SortOrder order);               // 24
+  virtual void StartSort(uint16_t keyLength, SortOrder order);  // 24
   // Inserts (add) or replaces the key of record; key is a key value (KeyValue).
-  virtual void UpdateKey(std::string_view key, bool add, int32_t record);    // 25
+  virtual void UpdateKey(std::string_view key, bool add, int32_t record);  // 25
   // Reports build progress (code 2) through the table's Progress.
-  virtual void BuildProgress(int32_t count);                                 // 26
+  virtual void BuildProgress(int32_t count);  // 26
   // KeyValue of the table's current record, then UpdateKey.
   virtual void UpdateFromRecord(int32_t record, const KeyDefinition& definition, bool add);  // 27
 

@@ -75,8 +75,7 @@ class KeySort {
   int Compare(uint64_t prefixA, const uint8_t* keyA, int32_t recordA, uint64_t prefixB,
               const uint8_t* keyB, int32_t recordB) const;
   // The same for two entries whose prefixes are equal, before any reversal.
-  int CompareTail(const uint8_t* keyA, int32_t recordA, const uint8_t* keyB,
-                  int32_t recordB) const;
+  int CompareTail(const uint8_t* keyA, int32_t recordA, const uint8_t* keyB, int32_t recordB) const;
   void SortMemoryRun();
   bool SpillMemoryRun();
   bool OpenWorkFile();

@@ -29,8 +29,7 @@ struct IndexBuildOptions {
 // Opens the index file name (without extension) of the table's index kind; nullptr when the
 // object's error field is set after construction. A missing file still gives an object (its
 // "Database Error" box has been shown).
-std::unique_ptr<TableIndex> OpenIndexFile(DbfTable& table, std::string_view name,
-                                          uint8_t openMode);
+std::unique_ptr<TableIndex> OpenIndexFile(DbfTable& table, std::string_view name, uint8_t openMode);
 // Replaces the table's index objects by the files named in names (comma-separated, leading
 // spaces skipped), in the first free slots; the first becomes the controlling index. False at
 // the first file that cannot be opened.
