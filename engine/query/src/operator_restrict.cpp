@@ -9,6 +9,7 @@
 #include "query/condition_index.h"
 #include "query/condition_row.h"
 #include "query/derived_definition.h"
+#include "query/relational_node.h"
 #include "query/table_cursor.h"
 #include "query/table_instance.h"
 #include "query/value_access.h"
@@ -19,10 +20,12 @@ namespace {
 // The current rows of an instance's cursor tree as a restriction reads them.
 class CursorTreeRow final : public ConditionRow {
  public:
-  CursorTreeRow(Session& session, TableInstance& instance) : session_(session), instance_(instance) {}
+  CursorTreeRow(Session& session, TableInstance& instance, Cursor* home)
+      : session_(session), instance_(instance), home_(home) {}
 
   bool HasColumn(const catalog::Column& column) const override {
-    return Binding(column) != nullptr || TableCursorOf(column) != nullptr;
+    return Holder(column) != nullptr || Binding(column) != nullptr ||
+           TableCursorOf(column) != nullptr;
   }
 
   std::optional<std::string> ValueText(const catalog::Column& column) override {
@@ -50,19 +53,29 @@ class CursorTreeRow final : public ConditionRow {
     return instance_.cursor ? instance_.cursor->CursorForTable(column.Table()) : nullptr;
   }
 
-  // The instance's binding, or one made for the occasion over the column's table cursor
-  // (HasColumn has said that one of the two exists).
+  TableCursor* Holder(const catalog::Column& column) const {
+    return home_ ? HolderOfColumn(*home_, column) : nullptr;
+  }
+
+  // A binding over the cursor under the home that holds the column, else the instance's
+  // binding, else one over the cursor of the column's table (HasColumn has said that one
+  // exists).
   const ColumnBinding& BindingFor(const catalog::Column& column) {
-    if (const ColumnBinding* binding = Binding(column)) return *binding;
+    TableCursor* holder = Holder(column);
+    if (holder == nullptr) {
+      if (const ColumnBinding* binding = Binding(column)) return *binding;
+      holder = TableCursorOf(column);
+    }
     transient_ = ColumnBinding();
     transient_.column = const_cast<catalog::Column*>(&column);
-    transient_.baseCursor = TableCursorOf(column);
+    transient_.baseCursor = holder;
     transient_.visible = true;
     return transient_;
   }
 
   Session& session_;
   TableInstance& instance_;
+  Cursor* home_;
   ColumnBinding transient_;
 };
 
@@ -73,11 +86,17 @@ std::unique_ptr<RowCondition> Restriction::Clone() const {
 }
 
 bool Restriction::Evaluate(Session& session, TableInstance& instance, bool* satisfied) const {
-  CursorTreeRow row(session, instance);
+  CursorTreeRow row(session, instance, home_);
   const std::optional<bool> result = EvaluateCondition(session, items_, row);
   if (!result) return false;
   *satisfied = *result;
   return true;
+}
+
+void SetRestrictionHome(Cursor& cursor) {
+  if (auto* restriction = dynamic_cast<Restriction*>(cursor.restriction().condition.get())) {
+    restriction->SetHome(&cursor);
+  }
 }
 
 bool RestrictOperand(Session& session, catalog::TableDefinition& operand, std::string_view text,

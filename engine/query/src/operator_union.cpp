@@ -61,6 +61,16 @@ class UnionCursor final : public RelationalNode {
 
   bool MayLackRow(Side) const override { return true; }
 
+  // On a right row the left's visible columns are read from their paired right columns.
+  TableCursor* HolderOf(const Column& column) override {
+    if (phase_ == Side::kRight) {
+      for (const UnionColumnPair& pair : columns_) {
+        if (pair.left == &column) return HolderOfColumn(*right(), *pair.right);
+      }
+    }
+    return RelationalNode::HolderOf(column);
+  }
+
   bool AfterReference(Session&) override {
     if (HasRow(Side::kLeft)) {
       phase_ = Side::kLeft;

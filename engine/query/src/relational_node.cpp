@@ -37,6 +37,27 @@ bool IsFirstOrNext(NavigationMode mode) {
 
 }  // namespace
 
+TableCursor* HolderOfColumn(Cursor& cursor, const catalog::Column& column) {
+  if (auto* node = dynamic_cast<RelationalNode*>(&cursor)) return node->HolderOf(column);
+  if (auto* table = dynamic_cast<TableCursor*>(&cursor)) {
+    return &table->table() == &column.Table() ? table : nullptr;
+  }
+  return cursor.CursorForTable(column.Table());
+}
+
+void RelationalNode::SetOwner(TableInstance* owner) {
+  OperatorCursor::SetOwner(owner);
+  SetRestrictionHome(*this);
+  for (Cursor* operand : {&left(), right()}) {
+    if (dynamic_cast<TableCursor*>(operand) != nullptr) SetRestrictionHome(*operand);
+  }
+}
+
+TableCursor* RelationalNode::HolderOf(const catalog::Column& column) {
+  if (TableCursor* holder = HolderOfColumn(left(), column)) return holder;
+  return right() ? HolderOfColumn(*right(), column) : nullptr;
+}
+
 bool RelationalNode::HasRow(Side side) const {
   const TableCursor* table = FirstTableCursor(Operand(side));
   return table == nullptr || !table->noCurrentRow();

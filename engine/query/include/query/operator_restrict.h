@@ -14,10 +14,12 @@
 
 namespace k8::query {
 
-// A restriction: compiled items evaluated on the current rows of the cursor tree. A column
-// is read through the instance's binding when it has one (so a node that reads another
-// operand's rows through the bindings sees them), else from the cursor that holds its table
-// (the child columns a join leaves out of its column lists).
+// A restriction: compiled items evaluated on the current rows of the cursor tree. Its home is
+// the cursor that carries it (set when an instance takes the tree): a column is read from the
+// table cursor under the home that currently holds it (HolderOfColumn), so a table that occurs
+// twice in a tree is read where the restriction applies. Without a home (a restriction on the
+// root table cursor) a column is read through the instance's binding, or from the cursor that
+// holds its table (a child column a join leaves out of its column lists).
 class Restriction final : public RowCondition {
  public:
   explicit Restriction(Condition items) : items_(std::move(items)) {}
@@ -27,10 +29,15 @@ class Restriction final : public RowCondition {
   bool Evaluate(Session& session, TableInstance& instance, bool* satisfied) const override;
 
   const Condition& items() const { return items_; }
+  void SetHome(Cursor* home) { home_ = home; }
 
  private:
   Condition items_;
+  Cursor* home_ = nullptr;  // not copied by Clone: a clone belongs to another cursor
 };
+
+// Makes the cursor the home of its own restriction, when it has one.
+void SetRestrictionHome(Cursor& cursor);
 
 // Compiles the condition at `position` of the expression text (it must start, after blanks,
 // with "(") against the operand's visible columns and adds it to the restriction of the

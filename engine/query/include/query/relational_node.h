@@ -22,9 +22,20 @@
 
 namespace k8::query {
 
+class TableCursor;
+
+// The table cursor of the tree that currently holds the column's value: the first one, left to
+// right, over the column's table, except where a node reads a column from another operand (a
+// UNION standing on a right row). nullptr when no cursor of the tree holds it.
+TableCursor* HolderOfColumn(Cursor& cursor, const catalog::Column& column);
+
 class RelationalNode : public OperatorCursor {
  public:
   using OperatorCursor::OperatorCursor;
+
+  // Also makes this node and its table operands the homes of their restrictions.
+  void SetOwner(TableInstance* owner) override;
+  virtual TableCursor* HolderOf(const catalog::Column& column);
 
   // The driver is the left operand when it owns the index, else the right one (internal
   // failure 38 when neither does).
