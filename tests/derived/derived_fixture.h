@@ -5,7 +5,7 @@
 //   CUSTOMER  CUST N 4 (key), NAME C 20 (default "nobody"), CITY C 12; indexes NAME, CITY
 //   ITEMS     ITEM C 8 (key), PRICE N 6.2 (default "0")
 //   ORDERS    ORDNO N 5 (key), CUST N 4 -> CUSTOMER (may be empty), ITEM C 8 -> ITEMS,
-//             QTY N 3 (default "1"); index CUST + ITEM (also the CUST key's index)
+//             QTY N 3 (default "1"); index CUST + ITEM
 #pragma once
 #include <gtest/gtest.h>
 
@@ -246,8 +246,8 @@ inline Relation Reversed(Relation in) {
 
 }  // namespace model
 
-class DerivedTest : public ::testing::Test {
- protected:
+// The rows of SHOP and the model's view of its tables.
+struct Shop {
   struct CustomerRow {
     int cust;
     std::string name;
@@ -263,33 +263,6 @@ class DerivedTest : public ::testing::Test {
     std::string item;
     int qty;
   };
-
-  void SetUp() override {
-    k8::query::InstallRelationalExpressions();
-    user_ = DB_INIT("DERTEST", 0);
-    ASSERT_NE(user_, 0);
-    DB_SETWARNINGPROC(user_, &RecordWarnings);
-    ReportedMessages().clear();
-    ASSERT_NO_FATAL_FAILURE(WriteShopCatalog());
-    ASSERT_EQ(DB_LOADCATALOG(user_, "SHOP", Path("SHOP.SC").c_str()), 1);
-    ASSERT_EQ(DB_OPENCATALOG(user_, "SHOP"), 1);
-    ASSERT_NO_FATAL_FAILURE(AppendRows());
-    ASSERT_EQ(TakeMessages(), std::vector<std::string>());
-  }
-
-  void TearDown() override {
-    DB_EXIT(user_);
-    ReportedMessages().clear();
-  }
-
-  k8::Session* session() const { return k8::FindSession(user_); }
-  std::string Path(const std::string& name) const { return dir_.file(name); }
-
-  std::vector<std::string> TakeMessages() {
-    std::vector<std::string> messages;
-    messages.swap(ReportedMessages());
-    return messages;
-  }
 
   // The rows the tables hold, in the order they are appended.
   static std::vector<CustomerRow> Customers() {
@@ -341,16 +314,46 @@ class DerivedTest : public ::testing::Test {
   static Relation CustomerRows() { return model::OrderedBy(CustomerTable(), {"CUSTOMER.CUST"}); }
   static Relation ItemRows() { return model::OrderedBy(ItemTable(), {"ITEMS.ITEM"}); }
   static Relation OrderRows() { return model::OrderedBy(OrderTable(), {"ORDERS.ORDNO"}); }
-  // ORDERS in the order of the CUST key's index (CUST + ITEM) and of the ITEM key's index.
-  static Relation OrdersByCustomer() {
-    return model::OrderedBy(OrderTable(), {"ORDERS.CUST", "ORDERS.ITEM"});
-  }
+  // ORDERS in the order of the CUST key's index and of the ITEM key's index. (Read back from
+  // the catalog file, the keys get indexes of their own: the CUST + ITEM index comes after.)
+  static Relation OrdersByCustomer() { return model::OrderedBy(OrderTable(), {"ORDERS.CUST"}); }
   static Relation OrdersByItem() { return model::OrderedBy(OrderTable(), {"ORDERS.ITEM"}); }
 
   static model::Link CustomerToOrders() { return {{"CUSTOMER.CUST"}, {"ORDERS.CUST"}}; }
   static model::Link OrdersToCustomer() { return {{"ORDERS.CUST"}, {"CUSTOMER.CUST"}}; }
   static model::Link OrdersToItems() { return {{"ORDERS.ITEM"}, {"ITEMS.ITEM"}}; }
   static model::Link ItemsToOrders() { return {{"ITEMS.ITEM"}, {"ORDERS.ITEM"}}; }
+
+};
+
+class DerivedTest : public ::testing::Test, public Shop {
+ protected:
+  void SetUp() override {
+    k8::query::InstallRelationalExpressions();
+    user_ = DB_INIT("DERTEST", 0);
+    ASSERT_NE(user_, 0);
+    DB_SETWARNINGPROC(user_, &RecordWarnings);
+    ReportedMessages().clear();
+    ASSERT_NO_FATAL_FAILURE(WriteShopCatalog());
+    ASSERT_EQ(DB_LOADCATALOG(user_, "SHOP", Path("SHOP.SC").c_str()), 1);
+    ASSERT_EQ(DB_OPENCATALOG(user_, "SHOP"), 1);
+    ASSERT_NO_FATAL_FAILURE(AppendRows());
+    ASSERT_EQ(TakeMessages(), std::vector<std::string>());
+  }
+
+  void TearDown() override {
+    DB_EXIT(user_);
+    ReportedMessages().clear();
+  }
+
+  k8::Session* session() const { return k8::FindSession(user_); }
+  std::string Path(const std::string& name) const { return dir_.file(name); }
+
+  std::vector<std::string> TakeMessages() {
+    std::vector<std::string> messages;
+    messages.swap(ReportedMessages());
+    return messages;
+  }
 
   // DB_CREATEDERIVEDTABLE in SHOP; the result.
   int16_t Create(const char* name, const std::string& expression) {
