@@ -271,6 +271,14 @@ const std::vector<Case>& Cases() {
          return Join(linked, Shop::ItemRows(), kNone, Shop::OrdersToItems(), {"ORDERS.ITEM"},
                      false, false);
        }},
+      // ORDERS has keys to both tables of the right: the last one (ITEM) links them, and the
+      // product is searched through the ITEMS key, each item with every customer.
+      {"JoinThroughTheLastMatchingKey", "ORDERS NJOIN ( CUSTOMER PRODUCT ITEMS )",
+       {"ORDERS", "CUSTOMER", "ITEMS"},
+       [] {
+         return Join(Shop::OrderRows(), Product(Shop::CustomerRows(), Shop::ItemRows()), kNone,
+                     Shop::OrdersToItems(), {"ORDERS.ITEM"}, false, false);
+       }},
       {"DerivedTableOfADerivedTable", "Romans NJOIN ORDERS", {"CUSTOMER", "ORDERS"},
        [] {
          const Relation romans =
