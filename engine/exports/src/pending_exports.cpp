@@ -58,13 +58,6 @@ K8_PENDING_USER(DB_K8COLTYPE, K8TDEF, int16_t)
 int16_t DB_K8COLDECIMALS(K8TDEF, int16_t) { return 0; }
 K8_PENDING_USER(DB_K8COLPOS, K8TDEF, const char*)
 
-/* Row changes */
-K8_PENDING_TABLE(DB_ADDROW, const char*)
-K8_PENDING_TABLE(DB_DELETEROW, uint8_t*)
-K8_PENDING_TABLE(DB_UPDATEROW, const char*)
-K8_PENDING_TABLE(DB_UPDATEROWS, const char*, const char*)
-K8_PENDING_TABLE(DB_DELETEROWS, const char*)
-
 /* Command statements */
 K8_PENDING_USER(DB_DO, const char*)
 
