@@ -35,7 +35,6 @@ class ProductCursor final : public RelationalNode {
 
   bool AfterReference(Session&) override {
     positioned_ = true;
-    outer_ = Side::kLeft;
     return true;
   }
 
@@ -44,7 +43,9 @@ class ProductCursor final : public RelationalNode {
     *found = false;
     Cursor& inner = Operand(Other(outer.side));
     const bool continuing = mode == NavigationMode::kNext || mode == NavigationMode::kPrevious;
-    if (continuing && positioned_ && outer_ == outer.side) {
+    // On a pair, whichever walk made it, the pair that follows in this walk's order has the
+    // inner operand's next row (previous going backwards).
+    if (continuing && positioned_) {
       bool innerRow = false;
       if (!inner.Navigate(session, nullptr, mode, &innerRow)) return false;
       if (innerRow) {
@@ -53,7 +54,6 @@ class ProductCursor final : public RelationalNode {
       }
     }
     positioned_ = false;
-    outer_ = outer.side;
     bool outerRow = false;
     if (!Move(session, outer, mode, &outerRow)) return false;
     if (!outerRow) return true;
@@ -68,9 +68,8 @@ class ProductCursor final : public RelationalNode {
     return true;
   }
 
-  // Standing on a pair produced by a walk whose outer operand was outer_.
+  // Standing on a pair (both operands on a row).
   bool positioned_ = false;
-  Side outer_ = Side::kLeft;
 };
 
 }  // namespace
