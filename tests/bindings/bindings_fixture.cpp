@@ -48,6 +48,17 @@ void MakeCatalog(K8USER user, const std::string& file) {
   column(files, "BODY", kMemo, 0);
   ASSERT_EQ(DB_DEFINEPK(user, files, "NAME"), 1);
 
+  const K8TDEF cards = DB_DEFINETABLE(user, catalog, "Cards", "CARDS.DBF", "CARD", kNdxDbase3,
+                                      nullptr);
+  ASSERT_NE(cards, 0);
+  column(cards, "NAME", kCharacter, 10);
+  column(cards, "CITY", kCharacter, 12);
+  column(cards, "AGE", kNumeric, 3);
+  column(cards, "BORN", kDate, 0);
+  column(cards, "KIND", kCharacter, 1, "P");
+  column(cards, "NOTE", kMemo, 0);
+  ASSERT_EQ(DB_DEFINEPK(user, cards, "NAME"), 1);
+
   ASSERT_EQ(DB_WRITECATALOG(user, catalog), 1);
   ASSERT_EQ(DB_LOADCATALOG(user, "BOOK", file.c_str()), 1);
   ASSERT_EQ(DB_OPENCATALOG(user, "BOOK"), 1);
@@ -90,6 +101,11 @@ void BindingsTest::SetUp() {
   const K8TABLE notes = Open("Notes");
   AddRow(notes, "NAME = ^first^, BODY = ^A memo text^");
   ASSERT_EQ(DB_CLOSETABLE(user_, notes), 1);
+  const K8TABLE cards = Open("Cards");
+  AddRow(cards, "NAME = ^Smith^, CITY = ^Oslo^, AGE = 42, BORN = ^19930327^, "
+                "NOTE = ^Likes tea^");
+  AddRow(cards, "NAME = ^Jones^, AGE = 7, BORN = ^20090105^, KIND = ^C^");
+  ASSERT_EQ(DB_CLOSETABLE(user_, cards), 1);
 }
 
 void BindingsTest::TearDown() {

@@ -8,6 +8,8 @@
 //          index on TYPE; rows Gamma 1 19950307 Y, Alpha 3 19930327 N, Beta 1 (no date) N
 //   Notes  NAME C 8 (primary key), BODY M, then DATA B
 //   Files  NAME C 8 (primary key), DATA B, then BODY M
+//   Cards  NAME C 10 (primary key), CITY C 12, AGE N 3, BORN D, KIND C 1 (default "P"), NOTE M;
+//          rows Smith Oslo 42 19930327 P "Likes tea", Jones (no city) 7 20090105 C
 #pragma once
 #include <gtest/gtest.h>
 

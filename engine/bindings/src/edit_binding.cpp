@@ -4,9 +4,7 @@
 #include "frame/dates.h"
 #include "frame/warnings.h"
 #include "messages.h"
-#include "query/table_cursor.h"
 #include "query/value_access.h"
-#include "storage/dbf_table.h"
 
 namespace k8::bindings {
 namespace {
@@ -32,23 +30,9 @@ std::string ShownText(const catalog::Column& column, std::string text) {
   return text;
 }
 
-// Whether the column's data file stands on a record. A freshly opened table stands on none
-// (its row buffer is blank, not a row); an outer join's partner side without a row reads as its
-// defaults and counts as standing.
-bool StandsOnRow(const ColumnBinding& binding) {
-  if (binding.baseCursor == nullptr) return false;
-  if (binding.baseCursor->noCurrentRow()) return true;
-  const DbfTable* file = binding.baseCursor->dataFile();
-  return file != nullptr && file->currentRecord() != 0;
-}
-
 enum class Shown { kShown, kUnreadable, kInvalidDate };
 
 Shown ShowValue(Session& session, const ColumnBinding& binding) {
-  if (!StandsOnRow(binding)) {
-    AddMessage(session, message::kNoCurrentRow);
-    return Shown::kUnreadable;
-  }
   uint16_t length = 0;
   std::string value;
   if (!query::ReadTextLength(session, binding, &length) ||
@@ -108,6 +92,12 @@ void ClearEdits(query::TableInstance& instance) {
 }
 
 bool EditsFromRow(Session& session, query::TableInstance& instance) {
+  // Right after opening the cursor stands on no particular row.
+  if (!instance.positioned) {
+    AddMessage(session, message::kNoCurrentRow);
+    AddErrorIn(session, message::kEditsFromRow);
+    return false;
+  }
   for (const ColumnBinding& binding : instance.bindings) {
     if (binding.editWindow == 0) continue;
     switch (ShowValue(session, binding)) {

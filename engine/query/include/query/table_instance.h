@@ -56,6 +56,8 @@ struct TableInstance {
   const catalog::Index* orderIndex = nullptr;  // nullptr: the cursor's default order
   // Primary-key value of the current row; empty for a derived table.
   std::string currentKey;
+  // A call has positioned the instance on a row since it was opened (set with the current key).
+  bool positioned = false;
 
  private:
   TableInstance() = default;
