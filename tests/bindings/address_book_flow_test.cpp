@@ -50,8 +50,8 @@ class AddressBookFlowTest : public ::testing::Test {
   void TearDown() override {
     platform::DestroyWindow(dialog_);
     k8test::PumpMessages();
-    platform::FreeLibrary(companion_);
-    platform::FreeLibrary(engine_);
+    // The libraries stay loaded, as in the program: the engine's state lives as long as the
+    // process.
   }
   HWND Control(const char* cls, uint32_t style, int id) {
     HWND hwnd = platform::CreateWindow(cls, "", platform::WS_CHILD | platform::WS_VISIBLE | style,
