@@ -333,6 +333,7 @@ void DbfTable::ReadRecord(int32_t recordOrCode, bool explicitNumber) {
     }
   }
   ReadAt(RecordPosition(n), recordBuffer_.data(), recordLength_);
+  Storage().recordsRead++;
   if (error() != file_error::kOk) return;
   if (lastTransferCount() < recordLength_) {
     atEnd_ = true;
