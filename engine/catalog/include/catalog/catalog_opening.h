@@ -8,13 +8,15 @@
 //   4 restructure   the definition changed since the backup;
 //   5 convert       only an old Tessel format file exists;
 //   6 adopt         a data file the backup does not know.
-// States 4, 5 and 6 are refused in this version with a message naming the table; the opening
-// then fails before any file is changed.
+// States 4, 5 and 6 copy the existing rows into new files (catalog_restructure.h); without the
+// table layer's copiers installed they are refused with a message naming the table, before any
+// file is changed.
 //
 // Rules the opening keeps:
 //  1. New table files are written under "k8Tmp<n>" names (the replace list) and put in place
-//     only after every table succeeded and the backup was written; a failed opening deletes
-//     them, so existing table files are untouched.
+//     only after every table succeeded; the files they replace are set aside ("k8Old<n>") and
+//     deleted only once the backup is written. A failed opening deletes the new files and gives
+//     the old ones back, so existing table files are untouched.
 //  2. The backup is rewritten only when something may have changed (no backup, or its date and
 //     time differ from the catalog file's): a second opening of an unchanged catalog does no
 //     restructuring work.
