@@ -56,10 +56,10 @@ bool BringTablesInLine(Session& session, Catalog& catalog) {
     InternalFailure(session, kPutInPlaceFailed);
     return false;
   }
-  DeleteIndexFilesToRebuild(catalog, old.get());
-  old.reset();
   if (!unchanged && !WriteCatalogBackup(session, catalog)) return false;
   newFiles.Commit();
+  DeleteIndexFilesToRebuild(catalog, old.get());
+  old.reset();
   for (const auto& table : catalog.tables) {
     if (!BuildMissingIndexFiles(session, *table)) return false;
   }

@@ -70,7 +70,8 @@ class OldTableFile {
     return true;
   }
 
-  // Bytes left from the current position to the end of the file.
+  // Bytes left from the current position to the end of the file; a position past the end is a
+  // short read.
   bool Remaining(uint32_t* count) {
     uint32_t position = 0;
     uint32_t size = 0;
@@ -79,7 +80,12 @@ class OldTableFile {
       Message(kSeekError);
       return false;
     }
-    *count = size > position ? size - position : 0;
+    // The skipped sections ran past the end: the file ends inside them.
+    if (position > size) {
+      Message(kReadError);
+      return false;
+    }
+    *count = size - position;
     return true;
   }
 
