@@ -222,6 +222,19 @@ TEST_F(OldFormatTest, OpeningConvertsTheTableByColumnId) {
   EXPECT_TRUE(Exists("DATA.sco"));
 }
 
+// Old-format index files are named after the table (its first 8 characters) and the index
+// number; they go once the converted files are in place, and the NDX files are built.
+TEST_F(OldFormatTest, OldFormatIndexFilesAreDeletedAndNewOnesBuilt) {
+  WriteOldTypes(OldFormatFile(17, kTypesColumns, kTypesRecords));
+  WriteFileBytes(Path("Types.001"), Bytes{'o', 'l', 'd'});
+  WriteFileBytes(Path("Types.002"), Bytes{'o', 't', 'h', 'e', 'r'});
+  WriteTypesCatalog();
+  ASSERT_EQ(LoadAndOpen(), 1) << Joined(TakeMessages());
+  EXPECT_FALSE(Exists("Types.001"));
+  EXPECT_TRUE(Exists("Types.002"));  // the table has one index only
+  EXPECT_TRUE(Exists("TYP001.NDX"));
+}
+
 TEST_F(OldFormatTest, AutoKeyValuesContinueAfterTheOldFilesLastOne) {
   WriteOldTypes(OldFormatFile(17, kTypesColumns, kTypesRecords));
   WriteTypesCatalog();

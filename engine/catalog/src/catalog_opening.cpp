@@ -59,6 +59,7 @@ bool BringTablesInLine(Session& session, Catalog& catalog) {
   if (!unchanged && !WriteCatalogBackup(session, catalog)) return false;
   newFiles.Commit();
   DeleteIndexFilesToRebuild(catalog, old.get());
+  DeleteOldFormatIndexFiles(catalog);
   old.reset();
   for (const auto& table : catalog.tables) {
     if (!BuildMissingIndexFiles(session, *table)) return false;

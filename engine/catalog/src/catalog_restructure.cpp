@@ -2,9 +2,12 @@
 // the new files under temporary names, then the rows through the installed copiers.
 #include "catalog/catalog_restructure.h"
 
+#include <cstdio>
+
 #include "catalog/table_files.h"
 #include "catalog_restructure_steps.h"
 #include "frame/warnings.h"
+#include "platform/dosfile.h"
 #include "storage/file_names.h"
 
 namespace k8::catalog {
@@ -15,6 +18,8 @@ constexpr int kOldTableMissing = 203;
 constexpr int kRestructureWithoutDirectory = 204;
 constexpr int kConversionWithoutDirectory = 205;
 constexpr int kAdoptionWithoutDirectory = 206;
+
+constexpr size_t kOldIndexNameLength = 8;  // an old-format index file: the table name's start
 
 constexpr const char* kConversionFailed = "Error converting old format table to dBase format.";
 
@@ -100,6 +105,20 @@ bool ConvertOldFormatTable(Session& session, NewTableFiles& newFiles,
   if (gOldTableConverter(session, OldTableConversion{table, oldFile, temporary})) return true;
   AddMessage(session, kConversionFailed);
   return false;
+}
+
+void DeleteOldFormatIndexFiles(const Catalog& catalog) {
+  for (const auto& table : catalog.tables) {
+    if (table->IsDerived() || table->openState != OpenState::kConvertOldFormat) continue;
+    const std::string& directory = !table->indexPath.empty()   ? table->indexPath
+                                   : !table->tablePath.empty() ? table->tablePath
+                                                               : catalog.directory;
+    for (const Index* index : table->indexes) {
+      char number[8];
+      std::snprintf(number, sizeof number, "%03d", index->number);
+      platform::DosDelete(directory + table->name.substr(0, kOldIndexNameLength) + "." + number);
+    }
+  }
 }
 
 bool AdoptDbaseFile(Session& session, NewTableFiles& newFiles, const TableDefinition& table) {

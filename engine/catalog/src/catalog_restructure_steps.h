@@ -28,6 +28,12 @@ bool RestructureTable(Session& session, NewTableFiles& newFiles, const TableDefi
 bool ConvertOldFormatTable(Session& session, NewTableFiles& newFiles,
                            const TableDefinition& table);
 
+// After the converted tables' new files are in place: deletes the old-format index files of
+// every table in state 5, for each index of its list the index directory (index path, else
+// table path, else the catalog's directory), the first 8 characters of the table name, "." and
+// the index number in three digits.
+void DeleteOldFormatIndexFiles(const Catalog& catalog);
+
 // State 6: a temporary definition is read from the existing dBase file's field list, and the
 // file is restructured from it into the catalog's definition (field k into the column of id k).
 bool AdoptDbaseFile(Session& session, NewTableFiles& newFiles, const TableDefinition& table);

@@ -20,8 +20,9 @@
 //  2. The backup is rewritten only when something may have changed (no backup, or its date and
 //     time differ from the catalog file's): a second opening of an unchanged catalog does no
 //     restructuring work.
-//  3. Index files that no longer fit their definition are deleted; every missing index file is
-//     then built from its data file.
+//  3. Index files that no longer fit their definition (and the old-format index files of a
+//     converted table) are deleted once the new files are in place; every missing index file
+//     is then built from its data file, and a build that fails leaves no file behind.
 //  4. A failed opening leaves the catalog loaded and not opened; it may be retried.
 #pragma once
 #include <cstdint>
@@ -40,7 +41,8 @@ namespace k8::catalog {
 
 // DB_OPENCATALOG. An opened catalog succeeds at once and changes nothing. Sends begin wait
 // "Opening Catalog...", progress "Restructuring Database..." unless the backup shows nothing
-// changed, progress "Building index..." for each index built, and end wait.
+// changed, keep alive for every row copied into new files, progress "Building index..." for
+// each index built, and end wait.
 bool OpenCatalog(Session& session, const TextArg& name);
 
 // Builds one index file from the table's data file: `indexFile` is the file's path without its
