@@ -23,7 +23,8 @@ std::string ExtensionOf(std::string_view path) {
 
 // "C:\DATA\k8Tmp001.DBF" and ".DBT" give "C:\DATA\k8Old001.DBT".
 std::string SetAsideName(std::string_view temporary, std::string_view extension) {
-  std::string_view name = k8::FileNamePart(k8::WithoutExtension(temporary));
+  const std::string stem = k8::WithoutExtension(temporary);
+  std::string_view name = k8::FileNamePart(stem);
   if (name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix) {
     name.remove_prefix(kTemporaryPrefix.size());
   }
