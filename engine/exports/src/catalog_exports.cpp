@@ -5,8 +5,8 @@
 #include "catalog/catalog_opening.h"
 #include "catalog/catalog_paths.h"
 #include "frame/handle_checks.h"
-#include "query/restructure.h"
 #include "frame/warnings.h"
+#include "query/restructure.h"
 #include "routine_names.h"
 
 namespace {
