@@ -32,6 +32,7 @@ struct ConditionTable {
   }
   ~ConditionTable() {
     DB_EXIT(user);
+    if (std::getenv("K8_BENCH_KEEP")) return;  // leaves the files for a look
     std::error_code ec;
     std::filesystem::remove_all(directory, ec);
   }
@@ -58,7 +59,7 @@ struct ConditionTable {
     char text[32];
     for (int i = 0; i < rows; ++i) {
       k8::BlankRecord(*file);
-      std::snprintf(text, sizeof text, "%08d", (i * 7919) % rows);
+      std::snprintf(text, sizeof text, "%08lld", static_cast<long long>(i) * 7919 % rows);
       k8::PutText(*file, "ID", text);
       std::snprintf(text, sizeof text, "Name %05d", i % 20000);
       k8::PutText(*file, "NAME", text);

@@ -252,6 +252,10 @@ bool NdxIndex::LeafHasEntry() const {
   return !leaf.interior() && leaf.current >= 0 && leaf.current < leaf.keyCount();
 }
 
+bool NdxIndex::PositionedOn(int32_t record) const {
+  return record > 0 && currentRecord_ == record && LeafHasEntry() && !atEnd_ && !atStart_;
+}
+
 void NdxIndex::TakeLeafEntry() {
   const NdxNode& leaf = path_.back();
   currentKey_.assign(leaf.key(leaf.current));

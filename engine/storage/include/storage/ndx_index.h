@@ -95,6 +95,7 @@ class NdxIndex : public PhysicalFile, public TableIndex {
   bool AtStart() const override { return atStart_; }
   void UpdateFromRecord(int32_t record, bool add) override;
   void BeforeReplace(int32_t record) override;
+  bool PositionedOn(int32_t record) const override;
   bool Rebuild() override;
 
   // The stored form of a key value for this index (pad: as stored by insert, replace, build).
