@@ -96,6 +96,7 @@ class NdxIndex : public PhysicalFile, public TableIndex {
   void UpdateFromRecord(int32_t record, bool add) override;
   void BeforeReplace(int32_t record) override;
   bool Rebuild() override;
+  void Reload() override;
 
   // The stored form of a key value for this index (pad: as stored by insert, replace, build).
   // A numeric text outside the number syntax calls Error(207, 5102).

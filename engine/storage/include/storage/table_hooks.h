@@ -42,6 +42,9 @@ class TableIndex {
   virtual void BeforeReplace(int32_t /*record*/) {}
   // Rebuilds the whole index from the table's records (after a pack).
   virtual bool Rebuild() = 0;
+  // The file changed under the index (switched into a running transaction, or its changes
+  // rolled back): what the index keeps of its header is taken from the file again.
+  virtual void Reload() {}
 };
 
 // The memo file of a table.
