@@ -191,6 +191,38 @@ TEST_F(RuleDetailTest, AnUpdateThatKeepsThePrimaryKeyNeverTouchesTheChildren) {
                       "Error in \"DB_UpdateRow\" for table \"Types\"."}));
 }
 
+TEST_F(RuleDetailTest, KeysOfEveryKindCascadeWithTheirValues) {
+  // Keys: CODE C 4, DAY D, NUM N 4, all three the primary key; Refs carry them as a foreign key.
+  MakeCatalog([&](K8CAT catalog) {
+    const K8TDEF keys = Table(catalog, "Keys", "KEYS.DBF", "KEYS");
+    Column(keys, "CODE", kCharacter, 4);
+    Column(keys, "DAY", kDate);
+    Column(keys, "NUM", kNumeric, 4);
+    ASSERT_EQ(DB_DEFINEPK(user_, keys, "CODE + DAY + NUM"), 1);
+    const K8TDEF refs = Table(catalog, "Refs", "REFS.DBF", "REFS");
+    Column(refs, "REF", kCharacter, 4);
+    Column(refs, "CODE", kCharacter, 4);
+    Column(refs, "DAY", kDate);
+    Column(refs, "NUM", kNumeric, 4);
+    ASSERT_EQ(DB_DEFINEPK(user_, refs, "REF"), 1);
+    ASSERT_EQ(DB_DEFINEFK(user_, refs, "CODE + DAY + NUM", "Keys",
+                          kUpdateCascades | kDeleteRefused),
+              1);
+  });
+  ASSERT_EQ(DB_SETDEFAULTDATEFORMAT(user_, "DD/MM/YYYY"), 1);
+  const K8TABLE keys = Open("Keys");
+  const K8TABLE refs = Open("Refs");
+  Add(keys, "CODE = ^K1^, DAY = 01/02/1994, NUM = 7");
+  Add(keys, "CODE = ^K2^, DAY = 01/02/1994, NUM = 7");
+  Add(refs, "REF = ^R1^, CODE = ^K1^, DAY = 01/02/1994, NUM = 7");
+  Add(refs, "REF = ^R2^, CODE = ^K2^, DAY = 01/02/1994, NUM = 7");
+  GoTo(keys, "CODE = ^K1^");
+  ASSERT_EQ(DB_UPDATEROW(user_, keys, "CODE = ^K9 A^, DAY = DAY + 1, NUM = NUM + 5"), 1)
+      << Joined(TakeMessages());
+  EXPECT_EQ(AllRows(refs, {"REF", "CODE", "DAY", "NUM"}),
+            (Rows{{"R1", "K9 A", "19940202", "12"}, {"R2", "K2", "19940201", "7"}}));
+}
+
 TEST_F(RuleDetailTest, AnAddedChildNeedsItsParent) {
   MakeShop(kUpdateCascades | kDeleteRefused, kUpdateCascades | kDeleteRefused);
   AddShopRows();

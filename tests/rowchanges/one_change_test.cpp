@@ -171,5 +171,69 @@ TEST_F(OneChangeTest, TheTablesWorkOnAfterARollbackOfManyIndexChanges) {
   EXPECT_EQ(Text(orders_, "AMOUNT"), "50.00");
 }
 
+
+// Hub (ID) referenced by Left, whose rows follow a new key, and by Right, which refuses it:
+// the child rules meet Left first, in catalog order.
+class TwoChildrenTest : public RowChangeTest {
+ protected:
+  void SetUp() override {
+    RowChangeTest::SetUp();
+    MakeCatalog([&](K8CAT catalog) {
+      const K8TDEF hub = Table(catalog, "Hub", "HUB.DBF", "HUB");
+      Column(hub, "ID", kCharacter, 4);
+      ASSERT_EQ(DB_DEFINEPK(user_, hub, "ID"), 1);
+      for (const auto& [name, options] : {std::pair{"Left", kUpdateCascades | kDeleteRefused},
+                                          std::pair{"Right", kUpdateRefused | kDeleteRefused}}) {
+        const K8TDEF child =
+            Table(catalog, name, (std::string(name) + ".DBF").c_str(), std::string(name, 4).c_str());
+        Column(child, "ID", kCharacter, 4);
+        Column(child, "N", kNumeric, 3);
+        ASSERT_EQ(DB_DEFINEPK(user_, child, "ID + N"), 1);
+        ASSERT_EQ(DB_DEFINEFK(user_, child, "ID", "Hub", options), 1);
+      }
+    });
+    hub_ = Open("Hub");
+    left_ = Open("Left");
+    right_ = Open("Right");
+    Add(hub_, "ID = ^H1^");
+    Add(left_, "ID = ^H1^, N = 1");
+    Add(left_, "ID = ^H1^, N = 2");
+    Add(right_, "ID = ^H1^, N = 1");
+  }
+
+  K8TABLE hub_ = 0;
+  K8TABLE left_ = 0;
+  K8TABLE right_ = 0;
+};
+
+TEST_F(TwoChildrenTest, ARefusalAfterACascadeUndoesTheCascade) {
+  const FileBytes before = TableFiles();
+  const std::string refusal =
+      "Row with Primary Key \"H1  \" in table \"Hub\" has a linked row in table \"Right\". "
+      "Referential integrity rules for table \"Right\" specify operation not allowed for linked "
+      "rows.";
+  const std::string violation =
+      "Updating row in the \"Hub\" table would violate referential integrity restrictions.";
+  GoTo(hub_, "ID = ^H1^");
+  EXPECT_EQ(DB_UPDATEROW(user_, hub_, "ID = ^H2^"), 0);
+  EXPECT_EQ(TakeMessages(),
+            (Messages{refusal, violation, "Error in \"DB_UpdateRow\" for table \"Hub\"."}));
+  EXPECT_EQ(TableFiles(), before);
+  // The buffer call is one change too.
+  GoTo(hub_, "ID = ^H1^");
+  ASSERT_EQ(DB_PUTTEXT(user_, hub_, "ID", "H2"), 1);
+  EXPECT_EQ(DB_BUFFERUPDATE(user_, hub_), 0);
+  EXPECT_EQ(TakeMessages(), (Messages{refusal, violation, "Error in \"DB_BufferUpdate\"."}));
+  EXPECT_EQ(TableFiles(), before);
+  EXPECT_EQ(AllRows(left_, {"ID", "N"}), (Rows{{"H1", "1"}, {"H1", "2"}}));
+  // Without the refusing row the key changes, and Left follows.
+  GoTo(right_, "ID = ^H1^");
+  uint8_t found = 0;
+  ASSERT_EQ(DB_DELETEROW(user_, right_, &found), 1) << Joined(TakeMessages());
+  GoTo(hub_, "ID = ^H1^");
+  ASSERT_EQ(DB_UPDATEROW(user_, hub_, "ID = ^H2^"), 1) << Joined(TakeMessages());
+  EXPECT_EQ(AllRows(left_, {"ID", "N"}), (Rows{{"H2", "1"}, {"H2", "2"}}));
+}
+
 }  // namespace
 }  // namespace k8test
