@@ -40,8 +40,8 @@ bool PutStoredDate(Session& session, ColumnBinding& binding, const std::string& 
   return true;
 }
 
-// Adding: the value text put by the column's type. False without a message of its own when the
-// value itself is refused (its message has been added); a failing put is the caller's to name.
+// Adding: the value text put by the column's type. A refused value has added its message; a
+// failing put is followed by the routine's summary.
 enum class Assigned { kDone, kRefused, kPutFailed };
 
 Assigned AssignText(Session& session, ColumnBinding& binding, const std::string& text) {
