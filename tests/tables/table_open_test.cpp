@@ -1,6 +1,7 @@
 // Opening and closing table instances: where tables are found, what is refused, what opening
 // builds, and what closing releases.
 #include <filesystem>
+#include <fstream>
 
 #include "query/table_open.h"
 #include "tables_fixture.h"
@@ -135,6 +136,50 @@ TEST_F(TableOpenTest, AMissingDataFileFailsTheOpening) {
   ASSERT_FALSE(boxes_.boxes().empty());
   EXPECT_EQ(boxes_.boxes().back().caption, "Database Error");
   EXPECT_TRUE(session().openTables.empty());
+}
+
+}  // namespace
+}  // namespace k8test
+
+namespace k8test {
+namespace {
+
+TEST_F(TableOpenTest, ADamagedIndexFileFailsTheOpening) {
+  std::ofstream(Path("PEOP001.NDX"), std::ios::binary | std::ios::trunc)
+      << std::string(1024, '\xff');
+  EXPECT_EQ(DB_OPENTABLE(user_, "People"), 0);
+  const Messages messages = TakeMessages();
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_EQ(messages[messages.size() - 2], "Indexing error opening table");
+  EXPECT_EQ(messages.back(), "Error in \"DB_OpenTable\".");
+  EXPECT_TRUE(session().openTables.empty());
+  // The table's files are closed again: the table opens once the index is rebuilt.
+  ASSERT_TRUE(std::filesystem::remove(Path("PEOP001.NDX")));
+  EXPECT_NE(Open("People"), 0);
+}
+
+TEST_F(TableOpenTest, AnIndexFileThatCannotBeBuiltFailsTheOpening) {
+  // A directory stands where the primary key's index file should be built.
+  ASSERT_TRUE(std::filesystem::remove(Path("PEOP001.NDX")));
+  ASSERT_TRUE(std::filesystem::create_directory(Path("PEOP001.NDX")));
+  EXPECT_EQ(DB_OPENTABLE(user_, "People"), 0);
+  const Messages messages = TakeMessages();
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_EQ(messages.back(), "Error in \"DB_OpenTable\".");
+  EXPECT_TRUE(session().openTables.empty());
+}
+
+class BinaryFileOpenTest : public TablesTest {};
+
+TEST_F(BinaryFileOpenTest, ATableWithAutoKeysNeedsItsBinaryFile) {
+  MakeCatalog([&](K8CAT catalog) {
+    const K8TDEF counted = Table(catalog, "Counted", "COUNTED.DBF", "CNT");
+    Column(counted, "KEY", kAutoKey, 6);
+    ASSERT_EQ(DB_DEFINEPK(user_, counted, "KEY"), 1);
+  });
+  ASSERT_TRUE(std::filesystem::remove(ExistingFile("COUNTED.DBB")));
+  EXPECT_EQ(DB_OPENTABLE(user_, "Counted"), 0);
+  EXPECT_EQ(TakeMessages(), (Messages{"Missing binary file.", "Error in \"DB_OpenTable\"."}));
 }
 
 }  // namespace

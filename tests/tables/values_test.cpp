@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "query/real48.h"
+#include "query/value_access.h"
 #include "values_fixture.h"
 
 namespace k8test {
@@ -432,6 +433,27 @@ TEST_P(MemoFormatTest, MemosOfManyPiecesAreReadBackWholeAfterRewriting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMemoForms, MemoFormatTest, ::testing::Values(kNdxDbase3, kNdxDbase4));
+
+}  // namespace
+}  // namespace k8test
+
+namespace k8test {
+namespace {
+
+// Row changes put computed dates in the stored form, whatever the default format.
+TEST_F(ValuesTest, AStoredDateIsPutAsItIs) {
+  ASSERT_EQ(DB_SETDEFAULTDATEFORMAT(user_, "DD/MM/YY"), 1);
+  ASSERT_EQ(DB_BUFFERCLEAR(user_, items_), 1);
+  k8::query::ColumnBinding& due = *Binding(items_, "DUE");
+  ASSERT_TRUE(k8::query::PutStoredDate(session(), due, "19930327"));
+  EXPECT_FALSE(due.unset);
+  EXPECT_EQ(Text(items_, "DUE"), "19930327");
+  ASSERT_TRUE(k8::query::PutStoredDate(session(), due, ""));
+  EXPECT_EQ(Text(items_, "DUE"), "");
+  EXPECT_FALSE(k8::query::PutStoredDate(session(), *Binding(items_, "LABEL"), "19930327"));
+  k8::Report(session());
+  EXPECT_EQ(TakeMessages(), Messages{"Can only use \"PutDate\" on date columns."});
+}
 
 }  // namespace
 }  // namespace k8test

@@ -37,27 +37,6 @@ int16_t DB_WRITESCHEMATEXTFILE(K8USER user, const char*, const char*) {
 }
 K8_PENDING_USER(DB_PRINTSCHEMATEXT, const char*, uint16_t)
 
-/* Schema queries */
-int16_t DB_NUMCOLUMNS(K8USER user, K8TABLE table) {
-  return NotAvailableForTable(routine::DB_NUMCOLUMNS, user, table);
-}
-void DB_LOADLISTBOX_TABLES(const char*, K8HWND) {}
-void DB_LOADLISTBOX_COLUMNS(const char*, K8HWND) {}
-K8_PENDING_TABLE(DB_COLUMNNAME, int16_t, char*)
-K8_PENDING_TABLE(DB_COLUMNWIDTH, int16_t, int16_t*)
-K8_PENDING_TABLE(DB_COLUMNTYPE, int16_t, int16_t*)
-K8_PENDING_TABLE(DB_COLUMNPOS, const char*, int16_t*)
-K8_PENDING_USER(DB_TABLETYPE, const char*, int16_t*)
-K8_PENDING_TABLE(DB_QUALIFIEDCOLUMNNAME, int16_t, char*)
-K8TDEF DB_K8TABLEHANDLE(const char*) { return 0; }
-int16_t DB_K8NUMCOLUMNS(K8TDEF) { return 0; }
-int16_t DB_K8COLNAME(K8TDEF, int16_t, char*) { return 0; }
-int16_t DB_K8COLWIDTH(K8TDEF, int16_t) { return 0; }
-int16_t DB_K8QUALIFIEDCOLNAME(K8TDEF, int16_t, char*) { return 0; }
-K8_PENDING_USER(DB_K8COLTYPE, K8TDEF, int16_t)
-int16_t DB_K8COLDECIMALS(K8TDEF, int16_t) { return 0; }
-K8_PENDING_USER(DB_K8COLPOS, K8TDEF, const char*)
-
 /* Command statements */
 K8_PENDING_USER(DB_DO, const char*)
 

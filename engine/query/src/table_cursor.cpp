@@ -3,27 +3,23 @@
 #include <algorithm>
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_opening.h"
 #include "catalog/names.h"
 #include "catalog/table_files.h"
 #include "frame/warnings.h"
-#include "table_failures.h"
 #include "query/table_fields.h"
-#include "query/table_keys.h"
 #include "query/table_instance.h"
+#include "query/table_keys.h"
 #include "query/table_navigation.h"
 #include "query/value_access.h"
 #include "storage/file_names.h"
 #include "storage/journal_session.h"
 #include "storage/ndx_table.h"
 #include "storage/table_file.h"
+#include "table_failures.h"
 
 namespace k8::query {
 namespace {
-
-uint16_t IndexKindOf(const catalog::TableDefinition& table) {
-  return catalog::IndexFormatOf(table.format) == catalog::kIndexFormatNtx ? kIndexKindNtx
-                                                                          : kIndexKindNdx;
-}
 
 // The index files of the table's indexes in list order, comma-separated, without extensions.
 std::string IndexFileNames(const catalog::TableDefinition& table) {
@@ -218,7 +214,7 @@ bool TableCursor::FindByReference(Session& session, std::string_view* reference,
 bool TableCursor::Open(Session& session, uint8_t openMode) {
   if (dataFile_) return true;
   user_ = session.ownHandle;
-  dataFile_ = OpenTableFile(session.ownHandle, catalog::DataFilePath(table_), IndexKindOf(table_),
+  dataFile_ = OpenTableFile(session.ownHandle, catalog::DataFilePath(table_), catalog::IndexKindOf(table_),
                             openMode);
   return dataFile_ != nullptr;
 }

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "frame/warnings.h"
-#include "table_failures.h"
 #include "query/table_cursor.h"
 #include "storage/table_file.h"
+#include "table_failures.h"
 #include "value_text.h"
 
 namespace k8::query {

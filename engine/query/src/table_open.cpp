@@ -5,13 +5,13 @@
 #include <new>
 
 #include "catalog/catalog.h"
+#include "catalog/catalog_loading.h"
+#include "catalog/catalog_opening.h"
 #include "catalog/extension_points.h"
 #include "frame/engine_state.h"
 #include "frame/warnings.h"
-#include "table_failures.h"
-#include "catalog/catalog_loading.h"
-#include "catalog/catalog_opening.h"
 #include "query/table_cursor.h"
+#include "table_failures.h"
 #include "value_text.h"
 
 namespace k8::query {

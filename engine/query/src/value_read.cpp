@@ -4,13 +4,13 @@
 
 #include "frame/dates.h"
 #include "frame/warnings.h"
-#include "table_failures.h"
-#include "value_memo.h"
-#include "query/table_fields.h"
 #include "query/table_cursor.h"
+#include "query/table_fields.h"
 #include "query/value_access.h"
 #include "storage/number_text.h"
 #include "storage/table_file.h"
+#include "table_failures.h"
+#include "value_memo.h"
 #include "value_text.h"
 
 namespace k8::query {

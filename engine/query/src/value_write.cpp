@@ -1,13 +1,13 @@
 // Putting values into the columns of the row buffer.
 #include "frame/dates.h"
 #include "frame/warnings.h"
-#include "table_failures.h"
-#include "value_memo.h"
-#include "query/table_fields.h"
 #include "query/table_cursor.h"
+#include "query/table_fields.h"
 #include "query/value_access.h"
 #include "storage/number_text.h"
 #include "storage/table_file.h"
+#include "table_failures.h"
+#include "value_memo.h"
 #include "value_text.h"
 
 namespace k8::query {
@@ -70,19 +70,24 @@ bool PutDate(Session& session, ColumnBinding& binding, std::string_view text) {
     AddMessage(session, "Can only use \"PutDate\" on date columns.");
     return false;
   }
-  DbfTable* file = DataFileOf(session, binding);
-  if (file == nullptr) return false;
   // An empty date takes the default, itself in the default date format; an empty default is
   // the empty date.
   const std::string_view given = text.empty() ? std::string_view(column.DefaultValue()) : text;
-  bool stored = false;
-  if (given.empty()) {
-    stored = k8::PutText(*file, FieldNameOf(column), "");
-  } else {
-    const DateResult date = ReadDefaultDate(session, given);
-    if (!date.ok) return false;
-    stored = k8::PutDate(*file, FieldNameOf(column), date.value);
+  if (given.empty()) return PutStoredDate(session, binding, "");
+  const DateResult date = ReadDefaultDate(session, given);
+  return date.ok && PutStoredDate(session, binding, date.value);
+}
+
+bool PutStoredDate(Session& session, ColumnBinding& binding, std::string_view storedDate) {
+  const catalog::Column& column = *binding.column;
+  if (column.Type() != ColumnType::kDate) {
+    AddMessage(session, "Can only use \"PutDate\" on date columns.");
+    return false;
   }
+  DbfTable* file = DataFileOf(session, binding);
+  if (file == nullptr) return false;
+  const bool stored = storedDate.empty() ? k8::PutText(*file, FieldNameOf(column), "")
+                                         : k8::PutDate(*file, FieldNameOf(column), storedDate);
   if (!stored) return false;
   binding.unset = false;
   return true;

@@ -51,6 +51,8 @@ bool ReadTextLength(Session& session, const ColumnBinding& binding, uint16_t* le
 // memo file at once).
 bool PutText(Session& session, ColumnBinding& binding, std::string_view text);
 bool PutDate(Session& session, ColumnBinding& binding, std::string_view text);
+// A date already in the stored form "YYYYMMDD" (empty: no date) into a Date column.
+bool PutStoredDate(Session& session, ColumnBinding& binding, std::string_view storedDate);
 bool PutLogical(Session& session, ColumnBinding& binding, int16_t value);
 bool PutReal(Session& session, ColumnBinding& binding, double value);
 // DB_CLEARCOLUMN: the default value as PutText stores it, the column unset; AutoKey and Binary
