@@ -140,6 +140,12 @@ void NdxIndex::TakeHeaderFields() {
   blockCount_ = error() == file_error::kOk ? size / ndx::kBlockSize : 0;
 }
 
+void NdxIndex::Reload() {
+  if (!usable()) return;
+  EmptyPath();
+  if (ReadHeader()) TakeHeaderFields();
+}
+
 bool NdxIndex::CheckHeader() {
   uint16_t headerType = ReadLE16(&header_[ndx::kKeyTypeOffset]);
   if (keyLength_ == 0 || entrySize_ != ndx::EntrySize(keyLength_) ||

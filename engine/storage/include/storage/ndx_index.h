@@ -97,6 +97,7 @@ class NdxIndex : public PhysicalFile, public TableIndex {
   void BeforeReplace(int32_t record) override;
   bool PositionedOn(int32_t record) const override;
   bool Rebuild() override;
+  void Reload() override;
 
   // The stored form of a key value for this index (pad: as stored by insert, replace, build).
   // A numeric text outside the number syntax calls Error(207, 5102).

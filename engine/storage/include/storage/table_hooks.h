@@ -44,6 +44,9 @@ class TableIndex {
   virtual bool PositionedOn(int32_t /*record*/) const { return false; }
   // Rebuilds the whole index from the table's records (after a pack).
   virtual bool Rebuild() = 0;
+  // The file changed under the index (switched into a running transaction, or its changes
+  // rolled back): what the index keeps of its header is taken from the file again.
+  virtual void Reload() {}
 };
 
 // The memo file of a table.
