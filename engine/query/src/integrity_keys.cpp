@@ -1,12 +1,12 @@
 // The checks of the row in the buffer: its primary key, and the parents of a row being added.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "catalog/catalog.h"
 #include "frame/warnings.h"
 #include "query/integrity.h"
 #include "query/integrity_instance.h"
+#include "query/row_change.h"
 #include "query/table_keys.h"
 #include "storage/table_file.h"
 #include "table_failures.h"
@@ -16,17 +16,6 @@ namespace k8::query {
 namespace {
 
 using catalog::TableDefinition;
-
-// The table cursor and data file of a base table instance.
-TableCursor* BaseCursor(Session& session, TableInstance& instance) {
-  TableCursor* cursor = instance.cursor ? instance.cursor->CursorForTable(*instance.definition)
-                                        : nullptr;
-  if (cursor == nullptr || cursor->dataFile() == nullptr) {
-    InternalFailure(session, failure::kMoveWithoutDataFile);
-    return nullptr;
-  }
-  return cursor;
-}
 
 const ColumnBinding* BindingOf(const TableInstance& instance, const catalog::Column* column) {
   auto at = std::find_if(instance.bindings.begin(), instance.bindings.end(),
@@ -67,7 +56,7 @@ bool CheckPrimaryKey(Session& session, TableInstance& instance, RowCheck check,
                      PrimaryKeyCheck* keys) {
   const TableDefinition& table = *instance.definition;
   const catalog::Index* index = table.primaryKeyIndex;
-  TableCursor* cursor = BaseCursor(session, instance);
+  TableCursor* cursor = ChangedTableCursor(session, instance);
   if (cursor == nullptr) return false;
   if (index == nullptr) return true;
   if (check == RowCheck::kAdding) {
@@ -105,7 +94,7 @@ bool CheckPrimaryKey(Session& session, TableInstance& instance, RowCheck check,
 
 bool CheckParents(Session& session, TableInstance& instance) {
   const TableDefinition& table = *instance.definition;
-  TableCursor* cursor = BaseCursor(session, instance);
+  TableCursor* cursor = ChangedTableCursor(session, instance);
   if (cursor == nullptr) return false;
   for (const catalog::ForeignKey* key : table.foreignKeys) {
     if ((key->options & catalog::kFkNullsAllowed) != 0) continue;

@@ -131,6 +131,21 @@ bool RestrictOperand(Session& session, catalog::TableDefinition& operand, std::s
   return true;
 }
 
+bool KeySearchWithinRestriction(Session& session, Cursor& cursor, NavigationMode mode,
+                                std::string_view key, const catalog::Index& index, bool* found) {
+  if (!cursor.KeySearch(session, mode, key, index, true, found)) return false;
+  auto* table = dynamic_cast<TableCursor*>(&cursor);
+  if (table == nullptr || !table->restriction().HasCondition()) return true;
+  const NavigationMode onward = ContinuationOf(mode);
+  while (*found) {
+    bool satisfied = false;
+    if (!SatisfiesRestriction(session, *table, table->owner(), &satisfied)) return false;
+    if (satisfied) return true;
+    if (!table->KeySearch(session, onward, key, index, true, found)) return false;
+  }
+  return true;
+}
+
 bool SatisfiesRestriction(Session& session, const Cursor& cursor, TableInstance* owner,
                           bool* satisfied) {
   *satisfied = true;

@@ -154,18 +154,7 @@ bool RelationalNode::Move(Session& session, const Drive& drive, NavigationMode m
 
 bool RelationalNode::Search(Session& session, Side side, NavigationMode mode,
                             std::string_view key, const catalog::Index& index, bool* found) {
-  Cursor& operand = Operand(side);
-  if (!operand.KeySearch(session, mode, key, index, true, found)) return false;
-  auto* table = dynamic_cast<TableCursor*>(&operand);
-  if (table == nullptr || !table->restriction().HasCondition()) return true;
-  const NavigationMode onward = ContinuationOf(mode);
-  while (*found) {
-    bool satisfied = false;
-    if (!SatisfiesRestriction(session, *table, table->owner(), &satisfied)) return false;
-    if (satisfied) return true;
-    if (!operand.KeySearch(session, onward, key, index, true, found)) return false;
-  }
-  return true;
+  return KeySearchWithinRestriction(session, Operand(side), mode, key, index, found);
 }
 
 bool RelationalNode::KeepLinkOf(Session& session, Side driver) {

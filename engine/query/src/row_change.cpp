@@ -12,7 +12,6 @@
 #include "storage/journal_session.h"
 #include "storage/table_file.h"
 #include "table_failures.h"
-#include "value_text.h"
 
 namespace k8::query {
 namespace {
@@ -20,13 +19,8 @@ namespace {
 constexpr const char* kUpdateRow = "DB_UpdateRow";
 
 DbfTable* BaseDataFile(Session& session, TableInstance& instance) {
-  TableCursor* cursor = instance.cursor ? instance.cursor->CursorForTable(*instance.definition)
-                                        : nullptr;
-  if (cursor == nullptr || cursor->dataFile() == nullptr) {
-    InternalFailure(session, failure::kMoveWithoutDataFile);
-    return nullptr;
-  }
-  return cursor->dataFile();
+  TableCursor* cursor = ChangedTableCursor(session, instance);
+  return cursor ? cursor->dataFile() : nullptr;
 }
 
 // The data file's current record, or 0 when it stands on none (an empty table): writing the
@@ -56,6 +50,16 @@ bool CheckAndWrite(Session& session, TableInstance& instance, const char* writeS
 }
 
 }  // namespace
+
+TableCursor* ChangedTableCursor(Session& session, TableInstance& instance) {
+  TableCursor* cursor = instance.cursor ? instance.cursor->CursorForTable(*instance.definition)
+                                        : nullptr;
+  if (cursor == nullptr || cursor->dataFile() == nullptr) {
+    InternalFailure(session, failure::kMoveWithoutDataFile);
+    return nullptr;
+  }
+  return cursor;
+}
 
 bool AddRow(Session& session, TableInstance& instance, const catalog::TextArg& values,
             bool checkIntegrity) {
@@ -109,8 +113,9 @@ bool DeleteRow(Session& session, TableInstance& instance, bool* foundNext) {
     AddMessage(session, "Deleting rows from derived tables is not allowed.");
     return false;
   }
-  DbfTable* file = BaseDataFile(session, instance);
-  if (file == nullptr) return false;
+  TableCursor* cursor = ChangedTableCursor(session, instance);
+  if (cursor == nullptr) return false;
+  DbfTable* file = cursor->dataFile();
   const int32_t record = CurrentRecord(*file);
   // The row as the file holds it: values put since the last move are not the row's, and its
   // children carry the key it has in the file.
@@ -119,7 +124,6 @@ bool DeleteRow(Session& session, TableInstance& instance, bool* foundNext) {
     return false;
   }
   const RowInChange inChange(*instance.definition, record);
-  TableCursor* cursor = instance.cursor->CursorForTable(*instance.definition);
   std::string key;
   if (!cursor->PrimaryKeyValue(session, &key)) return false;
   if (!ApplyChildRulesForDeletion(session, instance, key)) return false;

@@ -30,10 +30,6 @@ bool DoDeleteRows(Session& session, TableInstance& instance, const catalog::Text
 
 bool DoUpdateRows(Session& session, TableInstance& instance, const catalog::TextArg& condition,
                   const catalog::TextArg& values) {
-  if (instance.IsDerived()) {
-    AddMessage(session, "Update operations are not allowed on derived tables.");
-    return false;
-  }
   return RunAsOneChange(session,
                         [&] { return UpdateRowsWhere(session, instance, condition, values); });
 }

@@ -12,7 +12,6 @@
 #include "query/table_cursor.h"
 #include "query/table_navigation.h"
 #include "storage/table_file.h"
-#include "table_failures.h"
 
 namespace k8::query {
 namespace {
@@ -21,12 +20,8 @@ constexpr int kUpdateWalkRowLost = 154;  // a row found by the walk cannot be re
 constexpr int kDeleteWalkRowLost = 155;
 
 DbfTable* BaseDataFile(Session& session, TableInstance& instance) {
-  TableCursor* cursor = instance.cursor->CursorForTable(*instance.definition);
-  if (cursor == nullptr || cursor->dataFile() == nullptr) {
-    InternalFailure(session, failure::kMoveWithoutDataFile);
-    return nullptr;
-  }
-  return cursor->dataFile();
+  TableCursor* cursor = ChangedTableCursor(session, instance);
+  return cursor ? cursor->dataFile() : nullptr;
 }
 
 // The record numbers of the rows satisfying the condition, which becomes the instance's stored

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "frame/warnings.h"
+#include "query/operator_restrict.h"
 #include "query/table_cursor.h"
 #include "storage/table_file.h"
 #include "table_failures.h"
@@ -26,7 +27,9 @@ const catalog::Index* LiveConditionIndex(const TableInstance& instance) {
 bool ConditionStep(Session& session, TableInstance& instance, NavigationMode mode, bool* found) {
   if (const catalog::Index* index = LiveConditionIndex(instance);
       index != nullptr && instance.condition.HasCondition()) {
-    return instance.cursor->KeySearch(session, mode, instance.condition.key, *index, true, found);
+    // A restricted table's rows are only those its restriction keeps.
+    return KeySearchWithinRestriction(session, *instance.cursor, mode, instance.condition.key,
+                                      *index, found);
   }
   return instance.cursor->Navigate(session, LiveOrderIndex(instance), mode, found);
 }

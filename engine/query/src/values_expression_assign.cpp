@@ -5,13 +5,9 @@
 #include "frame/warnings.h"
 #include "query/condition_evaluator.h"
 #include "query/table_condition.h"
-#include "query/table_cursor.h"
-#include "query/table_fields.h"
 #include "query/value_access.h"
 #include "query/values_expression.h"
 #include "storage/number_text.h"
-#include "storage/table_file.h"
-#include "table_failures.h"
 #include "value_text.h"
 
 namespace k8::query {
@@ -26,22 +22,8 @@ bool IsTrueCharacter(std::string_view text) {
   return first == 'T' || first == 't' || first == 'Y' || first == 'y';
 }
 
-DbfTable* DataFileOf(Session& session, const ColumnBinding& binding) {
-  DbfTable* file = binding.baseCursor ? binding.baseCursor->dataFile() : nullptr;
-  if (file == nullptr) InternalFailure(session, failure::kMoveWithoutDataFile);
-  return file;
-}
-
-// A stored date into a Date column (empty: no date).
-bool PutStoredDate(Session& session, ColumnBinding& binding, const std::string& stored) {
-  DbfTable* file = DataFileOf(session, binding);
-  if (file == nullptr || !k8::PutDate(*file, FieldNameOf(*binding.column), stored)) return false;
-  binding.unset = false;
-  return true;
-}
-
-// Adding: the value text put by the column's type. False without a message of its own when the
-// value itself is refused (its message has been added); a failing put is the caller's to name.
+// Adding: the value text put by the column's type. A refused value has added its message; a
+// failing put is followed by the routine's summary.
 enum class Assigned { kDone, kRefused, kPutFailed };
 
 Assigned AssignText(Session& session, ColumnBinding& binding, const std::string& text) {

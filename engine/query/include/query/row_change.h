@@ -23,6 +23,7 @@
 
 #include "catalog/names.h"
 #include "frame/session.h"
+#include "query/table_cursor.h"
 #include "query/table_instance.h"
 
 namespace k8::query {
@@ -59,5 +60,9 @@ bool DoUpdateRows(Session& session, TableInstance& instance, const catalog::Text
 // Writes the buffered row over the current row after the update checks (DB_BUFFERUPDATE and
 // the updating of rows).
 bool WriteUpdatedRow(Session& session, TableInstance& instance);
+
+// The table cursor of a base table instance, with its open data file; nullptr after an
+// internal failure when it has none.
+TableCursor* ChangedTableCursor(Session& session, TableInstance& instance);
 
 }  // namespace k8::query
