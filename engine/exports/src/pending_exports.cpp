@@ -37,13 +37,6 @@ int16_t DB_WRITESCHEMATEXTFILE(K8USER user, const char*, const char*) {
 }
 K8_PENDING_USER(DB_PRINTSCHEMATEXT, const char*, uint16_t)
 
-/* Row changes */
-K8_PENDING_TABLE(DB_ADDROW, const char*)
-K8_PENDING_TABLE(DB_DELETEROW, uint8_t*)
-K8_PENDING_TABLE(DB_UPDATEROW, const char*)
-K8_PENDING_TABLE(DB_UPDATEROWS, const char*, const char*)
-K8_PENDING_TABLE(DB_DELETEROWS, const char*)
-
 /* Command statements */
 K8_PENDING_USER(DB_DO, const char*)
 
