@@ -28,6 +28,7 @@ struct Program {
   std::string today;  // "MM/DD/YYYY", made once at start-up
   int16_t found = 0;  // written by every row-positioning call
   bool settingsUnwritableShown = false;
+  platform::UINT lastStartedProgram = 0;  // WinExec's instance of the last program started
   // The dialogs while they are open (the type dialog updates the editing dialog's list).
   platform::HWND listEditDialog = 0;
   platform::HWND addTypesDialog = 0;

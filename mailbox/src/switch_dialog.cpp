@@ -78,6 +78,7 @@ void StartProgram(HWND dialog) {
     MessageBox(GetFocus(), message, "Application Error", MB_OK | MB_ICONEXCLAMATION);
     return;
   }
+  p.lastStartedProgram = started;
   EndDialog(dialog, 0);
 }
 
