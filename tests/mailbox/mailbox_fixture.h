@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine_api.h"
+#include "gui_environment.h"
 #include "message_box_recorder.h"
 #include "platform/window.h"
 #include "temp_dir.h"
