@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QListWidget>
-#include <QTimer>
 #include <QtTest/QTest>
 
 #include <fstream>
@@ -171,14 +170,46 @@ void MailboxTest::TypeInto(HWND edit, const std::string& text) {
   k8test::Pump();
 }
 
+namespace {
+
+constexpr UINT kDriveMessage = WM_USER + 77;
+
+// A hidden window whose posted message runs a dialog's drive: the message waits in the queue
+// until the dialog's own modal loop takes it, when the dialog is open.
+LRESULT DriverProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kDriveMessage) {
+    (*reinterpret_cast<std::function<void()>*>(lParam))();
+    return 0;
+  }
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+HWND DriverWindow() {
+  static HWND driver = 0;
+  if (!IsWindow(driver)) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = DriverProc;
+    wc.lpszClassName = "MailboxTestDriver";
+    RegisterClass(wc);
+    driver = CreateWindow("MailboxTestDriver", "", WS_OVERLAPPED, 0, 0, 1, 1, 0, 0, 0, nullptr);
+  }
+  return driver;
+}
+
+}  // namespace
+
 void MailboxTest::WithDialog(const std::function<void()>& open, HWND* dialogSlot,
                              const std::function<void(HWND)>& drive) {
   bool driven = false;
-  QTimer::singleShot(0, [&] {
+  std::function<void()> step = [&] {
     driven = true;
-    ASSERT_NE(*dialogSlot, 0) << "the dialog is not open";
-    drive(*dialogSlot);
-  });
+    HWND dialog = *dialogSlot;
+    ASSERT_NE(dialog, 0) << "the dialog did not open";
+    drive(dialog);
+    // A drive that failed half-way must not leave the modal loop running.
+    if (IsWindow(dialog) && IsWindowVisible(dialog)) EndDialog(dialog, 0);
+  };
+  PostMessage(DriverWindow(), kDriveMessage, 0, reinterpret_cast<LPARAM>(&step));
   open();
   k8test::Pump();
   EXPECT_TRUE(driven);
