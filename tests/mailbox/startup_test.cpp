@@ -2,6 +2,7 @@
 // keys, the warning for a configured program that is not there, a missing catalog.
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "mailbox_fixture.h"
@@ -131,6 +132,26 @@ TEST_F(NoSettingsFileTest, EveryKeyReadsUnknownSoEachProgramIsReportedAndWritten
   }
   EXPECT_EQ(TheProgram().favoriteCount, "UNKNOWN") << "a missing count counts as 0";
   for (int code = 1; code <= 5; ++code) EXPECT_FALSE(IsWindowEnabled(Child(TypeButtonId(code))));
+}
+
+// "Wisp.ini" that cannot be written: here a directory of that name (the tests run as root, for
+// whom a read-only file is writable).
+class UnwritableSettingsTest : public MailboxTest {
+ protected:
+  std::optional<std::string> SettingsText() override {
+    std::filesystem::create_directory(dir_.file("Wisp.ini"));
+    return std::nullopt;
+  }
+};
+
+TEST_F(UnwritableSettingsTest, SaysOnceThatChangesHoldForThisSessionOnly) {
+  auto notSaved = BoxesWithCaption("Settings Not Saved");
+  ASSERT_EQ(notSaved.size(), 1u);
+  EXPECT_EQ(notSaved[0].text, "The settings file " + dir_.file("Wisp.ini") +
+                                  " cannot be written.  Your changes hold until WISP ends.");
+  EXPECT_EQ(BoxesWithCaption("Application Error").size(), 5u);
+  EXPECT_TRUE(IsWindowVisible(main())) << "the program goes on";
+  EXPECT_TRUE(TheProgram().programPaths[kWorldWideWeb].empty()) << "kept in memory";
 }
 
 class EmptyCountTest : public MailboxTest {
