@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -20,17 +21,28 @@ TEST(MailboxSmoke, StartsUnderXvfbShowsItsWindowAndClosesThroughExit) {
   ASSERT_NE(init.find("with 21 sample addresses"), std::string::npos) << init;
   std::ofstream(dir.file("Wisp.ini")) << "[Applications]\nWeb=/bin/true\nMail=\nGopher=\nNews=\n"
                                          "FTP=\n[Favorite]\nCount=10\n";
+  // A sanitizer build reports Qt's own allocations at exit: the suite's suppressions, and the
+  // session bus library that Qt's X11 platform loads.
+  const char* source = std::getenv("K8_SOURCE_DIR");
+  {
+    std::ofstream supp(dir.file("lsan.supp"));
+    if (source) supp << std::ifstream(std::string(source) + "/tests/lsan-qt.supp").rdbuf();
+    supp << "\nleak:libdbus-1.so\n";
+  }
+  std::string suppressions = "suppressions=" + dir.file("lsan.supp");
   // The Exit button's centre: client 38, 285, below a menu bar of about 20 pixels.
   std::ofstream(dir.file("smoke.sh"))
       << "cd '" << dir.path() << "'\n"
-      << "QT_QPA_PLATFORM=xcb '" << bin << "/mailbox' > mailbox.log 2>&1 &\n"
+      << "LSAN_OPTIONS='" << suppressions << "' QT_QPA_PLATFORM=xcb '" << bin
+      << "/mailbox' > mailbox.log 2>&1 &\n"
       << "pid=$!\n"
       << "wid=$(xdotool search --sync --name 'WISP- The Internet Address Book' | head -1)\n"
       << "'" << bin << "/mailbox_screen_grab' shot.png || exit 3\n"
       << "xdotool mousemove --window \"$wid\" 38 305 click 1\n"
       << "for i in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
       << "if kill -0 $pid 2>/dev/null; then kill $pid; echo still-running; exit 4; fi\n"
-      << "wait $pid; echo \"exit=$?\"\n";
+      << "wait $pid; echo \"exit=$?\"\n"
+      << "cat mailbox.log\n";
   std::string out = k8test::RunCommand("xvfb-run -a -s '-screen 0 640x480x24' sh '" +
                                        dir.file("smoke.sh") + "' 2>&1");
   EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
