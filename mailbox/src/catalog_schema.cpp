@@ -54,20 +54,20 @@ const std::vector<TableSpec>& Tables() {
   return tables;
 }
 
-bool DefineTable(const Engine& db, K8USER user, K8CAT catalog, const TableSpec& spec) {
-  K8TDEF table = db.DB_DEFINETABLE(user, catalog, spec.name, spec.file, spec.indexName,
+bool DefineTable(const Engine& db, K8USER user, K8CAT catalog, const TableSpec& layout) {
+  K8TDEF table = db.DB_DEFINETABLE(user, catalog, layout.name, layout.file, layout.indexName,
                                    kDbase3WithNdx, nullptr);
   if (!table) return false;
   int32_t id = 1;
-  for (const ColumnSpec& column : spec.columns) {
+  for (const ColumnSpec& column : layout.columns) {
     int16_t decimals = 0;
     if (!db.DB_DEFINECOLUMN(user, table, column.name, column.type, column.width, decimals,
                             column.defaultValue, id++)) {
       return false;
     }
   }
-  if (!db.DB_DEFINEPK(user, table, spec.primaryKey)) return false;
-  for (const char* index : spec.indexes) {
+  if (!db.DB_DEFINEPK(user, table, layout.primaryKey)) return false;
+  for (const char* index : layout.indexes) {
     if (!db.DB_DEFINEINDEX(user, table, index)) return false;
   }
   return true;
@@ -128,9 +128,9 @@ bool CreateMailboxCatalog(const Engine& db, K8USER user, const std::string& dire
     *problem = "cannot create " + file;
     return false;
   }
-  for (const TableSpec& spec : Tables()) {
-    if (!DefineTable(db, user, catalog, spec)) {
-      *problem = std::string("cannot define table ") + spec.name;
+  for (const TableSpec& layout : Tables()) {
+    if (!DefineTable(db, user, catalog, layout)) {
+      *problem = std::string("cannot define table ") + layout.name;
       return false;
     }
   }
