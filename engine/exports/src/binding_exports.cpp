@@ -9,7 +9,7 @@
 #include "bindings/list_fill.h"
 #include "bindings/list_item.h"
 #include "catalog/names.h"
-#include "export_frame.h"
+#include "instance_frame.h"
 #include "query/table_instance.h"
 
 using namespace k8;
@@ -25,21 +25,10 @@ void ReportCollected(Session& session) {
 // Runs the work of a checked call; a failure (or an exception, as "Out of memory.") reports.
 template <typename Work>
 int16_t OnInstance(const char* routine, K8USER user, K8TABLE table, Work work) {
-  Session* session = SessionForTable(routine, user, table);
-  if (session == nullptr) return 0;
-  TableInstance* instance = query::InstanceFromHandle(table);
-  if (instance == nullptr) {
-    CheckTableHandle(*session, routine, 0);
-    return 0;
-  }
-  bool ok = false;
-  try {
-    ok = work(*session, *instance);
-  } catch (...) {
-    AddMessage(*session, "Out of memory.");
-    ok = false;
-  }
-  if (ok) return 1;
+  Session* session = nullptr;
+  TableInstance* instance = CheckedInstance(routine, user, table, &session);
+  if (instance == nullptr) return 0;
+  if (RunGuarded(*session, [&] { return work(*session, *instance); })) return 1;
   ReportCollected(*session);
   return 0;
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalog/names.h"
-#include "export_frame.h"
+#include "instance_frame.h"
 #include "query/row_change.h"
 
 using namespace k8;
@@ -16,21 +16,10 @@ namespace {
 // and reports.
 template <typename Work>
 int16_t RowChange(const char* routine, K8USER user, K8TABLE table, Work work) {
-  Session* session = SessionForTable(routine, user, table);
-  if (session == nullptr) return 0;
-  TableInstance* instance = query::InstanceFromHandle(table);
-  if (instance == nullptr) {
-    CheckTableHandle(*session, routine, 0);
-    return 0;
-  }
-  bool ok = false;
-  try {
-    ok = work(*session, *instance);
-  } catch (...) {
-    AddMessage(*session, "Out of memory.");
-    ok = false;
-  }
-  if (ok) return 1;
+  Session* session = nullptr;
+  TableInstance* instance = CheckedInstance(routine, user, table, &session);
+  if (instance == nullptr) return 0;
+  if (RunGuarded(*session, [&] { return work(*session, *instance); })) return 1;
   AddMessage(*session, std::string("Error in \"") + routine + "\" for table \"" +
                            instance->definition->name + "\".");
   Report(*session);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "catalog/names.h"
-#include "export_frame.h"
+#include "instance_frame.h"
 #include "query/table_condition.h"
 #include "query/table_navigation.h"
 #include "query/table_open.h"
@@ -15,34 +15,6 @@ using query::NavigationMode;
 using query::TableInstance;
 
 namespace {
-
-// The session and the instance of a checked table handle (the checks report on failure).
-TableInstance* CheckedInstance(const char* routine, K8USER user, K8TABLE table,
-                               Session** session) {
-  *session = SessionForTable(routine, user, table);
-  if (*session == nullptr) return nullptr;
-  TableInstance* instance = query::InstanceFromHandle(table);
-  if (instance == nullptr) CheckTableHandle(**session, routine, 0);
-  return instance;
-}
-
-// Runs the work of a checked call. A failure, or an exception (a failed allocation), adds the
-// summary naming `routine` and reports.
-template <typename Work>
-bool Run(Session& session, const char* routine, Work work) {
-  bool ok = false;
-  try {
-    ok = work();
-  } catch (...) {
-    AddMessage(session, "Out of memory.");
-    ok = false;
-  }
-  if (!ok) {
-    AddErrorIn(session, routine);
-    Report(session);
-  }
-  return ok;
-}
 
 int16_t Navigate(const char* routine, K8USER user, K8TABLE table, NavigationMode mode,
                  uint8_t* found) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catalog/names.h"
-#include "export_frame.h"
+#include "instance_frame.h"
 #include "query/real48.h"
 #include "query/value_access.h"
 
@@ -17,32 +17,6 @@ using query::TableInstance;
 
 namespace {
 
-TableInstance* CheckedInstance(const char* routine, K8USER user, K8TABLE table,
-                               Session** session) {
-  *session = SessionForTable(routine, user, table);
-  if (*session == nullptr) return nullptr;
-  TableInstance* instance = query::InstanceFromHandle(table);
-  if (instance == nullptr) CheckTableHandle(**session, routine, 0);
-  return instance;
-}
-
-// Runs a checked call's work; a failure or an exception adds "Error in "<summary>"." and
-// reports.
-template <typename Work>
-bool Run(Session& session, const char* summary, Work work) {
-  bool ok = false;
-  try {
-    ok = work();
-  } catch (...) {
-    AddMessage(session, "Out of memory.");
-    ok = false;
-  }
-  if (!ok) {
-    AddErrorIn(session, summary);
-    Report(session);
-  }
-  return ok;
-}
 
 // A call on one column named by the caller: the work receives its binding.
 template <typename Work>
