@@ -17,7 +17,6 @@ using query::TableInstance;
 
 namespace {
 
-
 // A call on one column named by the caller: the work receives its binding.
 template <typename Work>
 int16_t ByName(const char* routine, const char* summary, K8USER user, K8TABLE table,
