@@ -103,6 +103,23 @@ TEST_F(NavigationTest, WhereSeeksThroughAJoin) {
   }
 }
 
+// A seek through the left-most table's key index leaves the order chosen by DB_SETORDER for the
+// plain navigation that follows.
+TEST_F(NavigationTest, OrderSurvivesASeekThroughAnotherIndex) {
+  const K8TABLE table = CreateAndOpen("Result", "CUSTOMER LOJOIN ORDERS");
+  ASSERT_NE(table, 0);
+  ASSERT_EQ(DB_SETORDER(user_, table, "NAME"), 1);
+  const Relation byName = Join(OrderedBy(CustomerTable(), {"CUSTOMER.NAME"}), OrdersByCustomer(),
+                               Relation(), CustomerToOrders(), {"ORDERS.CUST"}, true, false);
+  const Relation fourth = Restrict(byName, [](const auto& v) {
+    return Number(v("CUSTOMER.CUST")) == 4;
+  });
+  EXPECT_EQ(WalkWhere(table, "CUST = 4", byName.columns, true), fourth.rows);
+  EXPECT_EQ(Walk(table, byName.columns), byName.rows);
+  EXPECT_EQ(WalkWhere(table, "CUST = 4", byName.columns, false), Reversed(fourth).rows);
+  EXPECT_EQ(Walk(table, byName.columns, false), Reversed(byName).rows);
+}
+
 TEST_F(NavigationTest, WhereOnTheRightOperandsColumns) {
   const K8TABLE table = CreateAndOpen("Result", "CUSTOMER NJOIN ORDERS");
   ASSERT_NE(table, 0);

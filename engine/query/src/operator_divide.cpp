@@ -124,7 +124,9 @@ class DivideCursor final : public RelationalNode {
   bool CoversDivisor(Session& session, const std::string& group, bool* covers) {
     *covers = true;
     bool divisorRow = false;
-    if (!right()->Navigate(session, nullptr, NavigationMode::kFirst, &divisorRow)) return false;
+    if (!NavigateOperand(session, Side::kRight, nullptr, NavigationMode::kFirst, &divisorRow)) {
+      return false;
+    }
     while (divisorRow) {
       std::string part;
       if (!DivisorKey(session, &part)) return false;
@@ -134,7 +136,9 @@ class DivideCursor final : public RelationalNode {
         *covers = false;
         return true;
       }
-      if (!right()->Navigate(session, nullptr, NavigationMode::kNext, &divisorRow)) return false;
+      if (!NavigateOperand(session, Side::kRight, nullptr, NavigationMode::kNext, &divisorRow)) {
+        return false;
+      }
     }
     return true;
   }

@@ -253,7 +253,7 @@ class UnionCursor final : public RelationalNode {
     bool onRow = false;
     if (bySearch) {
       if (!Search(session, Side::kLeft, NavigationMode::kFirst, value, *key, &onRow)) return false;
-    } else if (!left().Navigate(session, nullptr, NavigationMode::kFirst, &onRow)) {
+    } else if (!NavigateOperand(session, Side::kLeft, nullptr, NavigationMode::kFirst, &onRow)) {
       return false;
     }
     while (onRow) {
@@ -265,7 +265,7 @@ class UnionCursor final : public RelationalNode {
       }
       const bool moved =
           bySearch ? Search(session, Side::kLeft, NavigationMode::kNext, value, *key, &onRow)
-                   : left().Navigate(session, nullptr, NavigationMode::kNext, &onRow);
+                   : NavigateOperand(session, Side::kLeft, nullptr, NavigationMode::kNext, &onRow);
       if (!moved) return false;
     }
     return true;
