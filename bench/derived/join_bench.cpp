@@ -45,7 +45,8 @@ struct BenchCatalog {
     DB_DEFINECOLUMN(user, parent, "PID", 1, 6, 0, "", 1);
     DB_DEFINECOLUMN(user, parent, "NAME", 1, 12, 0, "", 2);
     DB_DEFINEPK(user, parent, "PID");
-    const K8TDEF child = DB_DEFINETABLE(user, catalog, "CHILD", "CHILD.DBF", "CHI", 0x0102, nullptr);
+    const K8TDEF child =
+        DB_DEFINETABLE(user, catalog, "CHILD", "CHILD.DBF", "CHI", 0x0102, nullptr);
     DB_DEFINECOLUMN(user, child, "CID", 1, 7, 0, "", 1);
     DB_DEFINECOLUMN(user, child, "PID", 1, 6, 0, "", 2);
     DB_DEFINECOLUMN(user, child, "QTY", 2, 4, 0, "", 3);
@@ -117,8 +118,7 @@ void CountRows(benchmark::State& state, int64_t rows) {
 }
 
 // Walks every row of the derived table, reading one column of each side.
-void WalkJoin(benchmark::State& state, const char* name, const char* expression,
-              int64_t expected) {
+void WalkJoin(benchmark::State& state, const char* name, const char* expression, int64_t expected) {
   BenchCatalog& bench = Bench();
   if (!bench.ok) return state.SkipWithError("cannot make the tables");
   const K8TABLE table = bench.Open(name, expression);
@@ -151,8 +151,7 @@ void BM_ChildrenJoinParentsThroughThePrimaryKey(benchmark::State& state) {
 // The parents whose key starts with "01234" (10 of them) are sought through the primary-key
 // index; only their 100 children are visited.
 void BM_RestrictedJoinSeeksItsParents(benchmark::State& state) {
-  WalkJoin(state, "RJ", "PARENT NJOIN CHILD RESTRICT ( PID ~ ^01234*^ )",
-           10 * kChildrenPerParent);
+  WalkJoin(state, "RJ", "PARENT NJOIN CHILD RESTRICT ( PID ~ ^01234*^ )", 10 * kChildrenPerParent);
 }
 
 }  // namespace

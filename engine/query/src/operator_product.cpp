@@ -10,8 +10,8 @@ namespace {
 class ProductCursor final : public RelationalNode {
  public:
   ProductCursor(std::unique_ptr<Cursor> left, std::unique_ptr<Cursor> right)
-      : RelationalNode(static_cast<int16_t>(RelationalOperator::kProduct), nullptr,
-                       std::move(left), std::move(right)) {}
+      : RelationalNode(static_cast<int16_t>(RelationalOperator::kProduct), nullptr, std::move(left),
+                       std::move(right)) {}
 
   std::unique_ptr<Cursor> Clone() const override {
     auto left = CloneLeft();

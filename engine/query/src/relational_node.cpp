@@ -116,8 +116,7 @@ bool RelationalNode::MakeReference(Session& session, std::string* reference) {
   return true;
 }
 
-bool RelationalNode::FindByReference(Session& session, std::string_view* reference,
-                                     bool* found) {
+bool RelationalNode::FindByReference(Session& session, std::string_view* reference, bool* found) {
   *found = false;
   bool all = true;
   for (Side side : {Side::kLeft, Side::kRight}) {
@@ -140,8 +139,7 @@ bool RelationalNode::FindByReference(Session& session, std::string_view* referen
   return true;
 }
 
-bool RelationalNode::Move(Session& session, const Drive& drive, NavigationMode mode,
-                          bool* found) {
+bool RelationalNode::Move(Session& session, const Drive& drive, NavigationMode mode, bool* found) {
   if (drive.index != nullptr) {
     return Search(session, drive.side, mode, drive.key, *drive.index, found);
   }
@@ -159,8 +157,8 @@ bool RelationalNode::NavigateOperand(Session& session, Side side, const catalog:
   return Operand(side).Navigate(session, order, mode, found);
 }
 
-bool RelationalNode::Search(Session& session, Side side, NavigationMode mode,
-                            std::string_view key, const catalog::Index& index, bool* found) {
+bool RelationalNode::Search(Session& session, Side side, NavigationMode mode, std::string_view key,
+                            const catalog::Index& index, bool* found) {
   *found = false;
   if (!KeepSearchOrder(session, side, index)) return false;
   return KeySearchWithinRestriction(session, Operand(side), mode, key, index, found);
@@ -182,8 +180,7 @@ bool RelationalNode::KeepSearchOrder(Session& session, Side side, const catalog:
   if (position == 0 || table->orderPosition() == position) return true;
   KeptOrder& kept = keptOrders_[static_cast<int>(side)];
   // The first order the node changes (or one set by another since) is the one to put back.
-  if (kept.index == nullptr ||
-      table->orderPosition() != PositionOf(table->table(), *kept.index)) {
+  if (kept.index == nullptr || table->orderPosition() != PositionOf(table->table(), *kept.index)) {
     kept.previousPosition = table->orderPosition();
   }
   kept.index = &index;
@@ -218,15 +215,13 @@ bool RelationalNode::KeepLinkOf(Session& session, Side driver) {
   return true;
 }
 
-bool RelationalNode::FindPartner(Session& session, Side driver, NavigationMode mode,
-                                 bool* found) {
+bool RelationalNode::FindPartner(Session& session, Side driver, NavigationMode mode, bool* found) {
   *found = false;
   if (!KeepLinkOf(session, driver)) return false;
   return Search(session, Other(driver), mode, linkKey(), *linkIndex(), found);
 }
 
-bool RelationalNode::NextPartner(Session& session, Side driver, NavigationMode mode,
-                                 bool* found) {
+bool RelationalNode::NextPartner(Session& session, Side driver, NavigationMode mode, bool* found) {
   *found = false;
   if (linkIndex() == nullptr) return true;
   return Search(session, Other(driver), mode, linkKey(), *linkIndex(), found);
