@@ -6,6 +6,17 @@
 namespace {
 
 constexpr K8OrdinalEntry kOrdinals[] = {
+    {23, "K8_PAINTBUTTONBITMAP"},
+    {42, "K8_CLOSEWINDOW"},
+    {43, "K8_SHOWHELP"},
+    {47, "K8_SETBUTTONCHECK"},
+    {50, "K8_SETEDITSELECTION"},
+    {61, "K8_CLEARLIST"},
+    {103, "K8_CREATEFONT"},
+    {109, "K8_RUNBUTTONCOMMAND"},
+    {113, "K8_DRAWBAND"},
+    {120, "K8_BEGINDECORATION"},
+    {122, "K8_ENDDECORATION"},
     {197, "K8_TEXTFORNUMBER"},
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "catalog/catalog_restructure.h"
 #include "loading_fixture.h"
 #include "platform/dosfile.h"
 
@@ -202,7 +203,8 @@ TEST_F(OpenCatalogTest, ReorderingTheCatalogsTablesChangesNoTableFile) {
             (std::vector<Notification>{kBeginOpening, kRestructuring, kEndWait}));
 }
 
-// Openings this version refuses: each names its table, and no file changes.
+// Openings refused while the table layer's copiers are not installed: each names its table,
+// and no file changes.
 class RefusedOpeningTest;
 
 struct RefusalCase {
@@ -222,6 +224,15 @@ class RefusedOpeningTest : public OpenCatalogTest,
   using OpenCatalogTest::user_;
   using OpenCatalogTest::WriteCatalog;
 };
+
+// Opens "DATA" below the export, which would install the copiers, with none installed.
+int16_t OpenWithoutCopiers(k8::Session& session) {
+  k8::catalog::SetTableRowsCopier(nullptr);
+  k8::catalog::SetOldTableConverter(nullptr);
+  const bool opened = k8::catalog::OpenCatalog(session, std::string_view("DATA"));
+  if (!opened) k8::Report(session);
+  return opened ? 1 : 0;
+}
 
 const RefusalCase kRefusalCases[] = {
     {"ColumnWidthChanged",
@@ -279,7 +290,7 @@ TEST_P(RefusedOpeningTest, RefusesNamingTheTableAndChangesNoFile) {
   GetParam().prepare(*this);
   ASSERT_EQ(Load(), 1);
   const auto files = DirectorySnapshot(dir_.path());
-  EXPECT_EQ(Open(), 0);
+  EXPECT_EQ(OpenWithoutCopiers(*session()), 0);
   EXPECT_EQ(TakeMessages(), (std::vector<std::string>{GetParam().message, kCouldNotOpen}));
   EXPECT_EQ(DirectorySnapshot(dir_.path()), files);
   EXPECT_TRUE(TakeBuildCalls().empty());
@@ -314,12 +325,12 @@ class OldFormatTest : public OpenCatalogTest {
   }
 };
 
-TEST_F(OldFormatTest, OldFormatFileIsRefusedUntilConversionIsAvailable) {
+TEST_F(OldFormatTest, OldFormatFileIsRefusedWithoutTheConverter) {
   WriteCatalogWithOldFormatTable();
   WriteOldFormatFile(0x00);
   ASSERT_EQ(Load(), 1);
   const auto files = DirectorySnapshot(dir_.path());
-  EXPECT_EQ(Open(), 0);
+  EXPECT_EQ(OpenWithoutCopiers(*session()), 0);
   EXPECT_EQ(TakeMessages(),
             (std::vector<std::string>{"Table \"Types\" - converting its old format table file is "
                                       "not available in this version.",

@@ -2,6 +2,7 @@
 // ordinal table, reference counting.
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,10 +24,10 @@ TEST(Loader, LoadsBySystemNameAndCountsEveryLoad) {
   EXPECT_EQ(KindOfHandle(module), HandleKind::kModule);
   EXPECT_EQ(LoadLibrary("K8TESTLB.DLL"), module);
   EXPECT_EQ(LoadLibrary("k8testlb.dll"), module);
-  if (const char* bin = std::getenv("K8_BIN_DIR")) {
-    EXPECT_EQ(LoadLibrary(std::string(bin) + "\\K8TESTLB.DLL"), module);
-    EXPECT_TRUE(FreeLibrary(module));
-  }
+  // A DOS-style path to the library beside this test program.
+  const std::string bin = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  EXPECT_EQ(LoadLibrary(bin + "\\K8TESTLB.DLL"), module);
+  EXPECT_TRUE(FreeLibrary(module));
   // Three loads so far: the module stays until the third free.
   EXPECT_TRUE(FreeLibrary(module));
   EXPECT_TRUE(FreeLibrary(module));

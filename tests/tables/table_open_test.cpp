@@ -182,5 +182,25 @@ TEST_F(BinaryFileOpenTest, ATableWithAutoKeysNeedsItsBinaryFile) {
   EXPECT_EQ(TakeMessages(), (Messages{"Missing binary file.", "Error in \"DB_OpenTable\"."}));
 }
 
+// Ending a session closes its open tables and rolls back its transaction: the rows added in the
+// transaction never reach the files, and no instance outlives the catalogs it used.
+TEST_F(TablesTest, EndingTheSessionClosesTablesAndRollsBack) {
+  MakePeopleCatalog();
+  K8TABLE people = Open("People");
+  AddRow(people, {{"ID", "A1"}, {"NAME", "Before"}});
+  ASSERT_EQ(DB_CLOSETABLE(user_, people), 1);
+  const std::vector<uint8_t> before = ReadFileBytes(ExistingFile("PEOPLE.DBF"));
+
+  people = Open("People");
+  ASSERT_EQ(DB_BEGINWORK(user_), 1);
+  AddRow(people, {{"ID", "B2"}, {"NAME", "Inside"}});
+  ASSERT_EQ(DB_EXIT(user_), 1);
+  EXPECT_EQ(ReadFileBytes(ExistingFile("PEOPLE.DBF")), before);
+  EXPECT_EQ(platform::KindOfHandle(people), platform::HandleKind::kFree);
+
+  user_ = DB_INIT("TABLES", 0);  // for TearDown
+  ASSERT_NE(user_, 0);
+}
+
 }  // namespace
 }  // namespace k8test

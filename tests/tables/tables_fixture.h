@@ -79,8 +79,6 @@ class TablesTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    // DB_EXIT closes the open tables before it frees the catalogs they use.
-    if (k8::Session* open = k8::FindSession(user_)) k8::query::CloseSessionTables(*open);
     DB_EXIT(user_);
     ReportedMessages().clear();
   }

@@ -3,6 +3,7 @@
 
 #include "catalog/catalog_lifecycle.h"
 #include "catalog_opening_steps.h"
+#include "catalog_restructure_steps.h"
 #include "frame/engine_state.h"
 #include "frame/notify.h"
 #include "frame/warnings.h"
@@ -39,22 +40,27 @@ bool BringTablesInLine(Session& session, Catalog& catalog) {
     DecideStatesFromOldCatalog(catalog, *old);
   }
   if (!backup.exists && !CheckOldFormatTables(session, catalog)) return false;
-  // Refused before anything is deleted or written, so a refused opening changes no file.
+  // Refused before anything is written, so a refused opening changes no file.
   if (!RefuseStatesNotAvailable(session, catalog)) return false;
-  DeleteIndexFilesToRebuild(catalog, old.get());
   if (!unchanged) Progress(session, "Restructuring Database...");
 
+  // Every new file is written under a temporary name first: a failure here leaves the
+  // existing table files as they were.
   NewTableFiles newFiles(session);
   for (const auto& table : catalog.tables) {
-    if (table->IsDerived() || table->openState != OpenState::kCreate) continue;
-    if (!newFiles.Create(*table)) return false;
+    if (!BringTableInLine(session, newFiles, *table, old.get())) return false;
   }
-  old.reset();
-  if (!unchanged && !WriteCatalogBackup(session, catalog)) return false;
+  // The new files take their final names as a whole, the old ones only set aside until the
+  // backup records the new state; a failure from here on gives the old files back.
   if (!newFiles.PutInPlace()) {
     InternalFailure(session, kPutInPlaceFailed);
     return false;
   }
+  if (!unchanged && !WriteCatalogBackup(session, catalog)) return false;
+  newFiles.Commit();
+  DeleteIndexFilesToRebuild(catalog, old.get());
+  DeleteOldFormatIndexFiles(catalog);
+  old.reset();
   for (const auto& table : catalog.tables) {
     if (!BuildMissingIndexFiles(session, *table)) return false;
   }

@@ -58,14 +58,17 @@ bool CheckFieldWidths(Session& session, const TableDefinition& table) {
 }  // namespace
 
 NewTableFiles::~NewTableFiles() {
-  if (!placed_) Discard();
+  if (committed_) return;
+  placement_.Undo();
+  Discard();
 }
 
-bool NewTableFiles::Create(const TableDefinition& table) {
+bool NewTableFiles::Create(const TableDefinition& table, std::string* temporaryName) {
   if (!CheckFieldWidths(session_, table)) return false;
   const std::string target = DataFilePath(table);
   std::string temporary;
   if (!list_.Add(session_.ownHandle, target, &temporary)) return false;
+  if (temporaryName != nullptr) *temporaryName = temporary;
   // Companions left by an earlier failed opening would be put in place with the new file.
   platform::DosDelete(k8::CompanionPath(temporary, ".DBT"));
   platform::DosDelete(k8::CompanionPath(temporary, ".DBB"));
@@ -85,9 +88,11 @@ bool NewTableFiles::Create(const TableDefinition& table) {
          BinaryFile(session_.ownHandle, temporary).Create(kFirstAutoKeyCounter);
 }
 
-bool NewTableFiles::PutInPlace() {
-  placed_ = list_.PutInPlace();
-  return placed_;
+bool NewTableFiles::PutInPlace() { return placement_.Place(); }
+
+void NewTableFiles::Commit() {
+  placement_.Commit();
+  committed_ = true;
 }
 
 void NewTableFiles::Discard() const {

@@ -28,6 +28,8 @@ bool BuildWithTableFile(Session& session, DbfTable& dataFile, std::string_view i
     return false;
   }
   if (k8::CreateIndex(dataFile, indexFile, keyExpression) > 0) return true;
+  // A file left half built would count as present at the next opening and never be rebuilt.
+  platform::DosDelete(file + ".NDX");
   AddMessage(session, "Could not build the index file " + Quoted(file + ".NDX") + ".");
   return false;
 }

@@ -3,6 +3,7 @@
 
 #include "byte_codec.h"
 #include "catalog/catalog_format.h"
+#include "catalog/catalog_restructure.h"
 #include "catalog/names.h"
 #include "catalog/table_files.h"
 #include "catalog_opening_steps.h"
@@ -17,12 +18,6 @@ namespace {
 // Old Tessel table files carry their version stamp here.
 constexpr uint32_t kOldFormatStampOffset = 79;
 constexpr size_t kFieldNameLength = 10;  // the data file's field name: the column name's start
-
-// The data file under the table's old-format extension, or empty when it has none.
-std::string OldFormatDataFilePath(const TableDefinition& table) {
-  if (table.oldFormatExtension.empty()) return {};
-  return k8::WithoutExtension(DataFilePath(table)) + "." + table.oldFormatExtension;
-}
 
 bool HoldsOldFormatStamp(const std::string& path) {
   platform::DosHandle file = 0;
@@ -77,6 +72,11 @@ void SetState(TableDefinition& table, OpenState state, bool rebuildIndexes) {
 }
 
 }  // namespace
+
+std::string OldFormatDataFilePath(const TableDefinition& table) {
+  if (table.oldFormatExtension.empty()) return {};
+  return k8::WithoutExtension(DataFilePath(table)) + "." + table.oldFormatExtension;
+}
 
 bool FileExists(const std::string& path) {
   uint8_t attributes = 0;
@@ -143,12 +143,15 @@ bool RefuseStatesNotAvailable(Session& session, const Catalog& catalog) {
     const char* what = nullptr;
     switch (table->openState) {
       case OpenState::kRestructure:
+        if (InstalledTableRowsCopier() != nullptr) continue;
         what = "restructuring its existing table files";
         break;
       case OpenState::kConvertOldFormat:
+        if (InstalledOldTableConverter() != nullptr) continue;
         what = "converting its old format table file";
         break;
       case OpenState::kAdoptDbaseFile:
+        if (InstalledTableRowsCopier() != nullptr) continue;
         what = "adopting its existing dBase file";
         break;
       default:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalog/catalog.h"
+#include "catalog_restructure_placement.h"
 #include "frame/session.h"
 #include "storage/file_names.h"
 
@@ -30,9 +31,13 @@ void DecideStatesFromOldCatalog(Catalog& catalog, const Catalog& old);
 // (.SCO) for this database is missing." when one does not.
 bool CheckOldFormatTables(Session& session, Catalog& catalog);
 
-// The opening cannot yet restructure (4), convert (5) or adopt (6): false with a message naming
-// the first table, in catalog order, that needs one of them.
+// Restructuring (4), converting (5) and adopting (6) need the table layer's copiers
+// (catalog_restructure.h): while one is not installed, false with a message naming the first
+// table, in catalog order, that needs it.
 bool RefuseStatesNotAvailable(Session& session, const Catalog& catalog);
+
+// The table's data file under its old-format extension, or empty when it has none.
+std::string OldFormatDataFilePath(const TableDefinition& table);
 
 // --- Backup --------------------------------------------------------------------------------
 
@@ -52,9 +57,9 @@ bool WriteCatalogBackup(Session& session, const Catalog& catalog);
 
 // --- New table files -----------------------------------------------------------------------
 
-// The files of state-1 tables, written under the temporary names of a replace list. Unless
-// put in place, they are deleted with their memo and binary data companions when the object
-// goes.
+// The new table files of an opening (all open states that write files), under the temporary
+// names of a replace list. Unless committed, they are deleted with their memo and binary data
+// companions when the object goes, and files they replaced get their names back.
 class NewTableFiles {
  public:
   explicit NewTableFiles(Session& session) : session_(session) {}
@@ -63,17 +68,22 @@ class NewTableFiles {
   NewTableFiles& operator=(const NewTableFiles&) = delete;
 
   // Creates the table's empty data file, its memo file when it has Memo columns and its binary
-  // data file when it has AutoKey or Binary columns, all under the temporary name.
-  bool Create(const TableDefinition& table);
-  // Puts every file in place of its final name (and the final ones' stale companions away).
+  // data file when it has AutoKey or Binary columns, all under the temporary name (given out in
+  // temporaryName).
+  bool Create(const TableDefinition& table, std::string* temporaryName = nullptr);
+  // Puts every file in place of its final name, setting the files it replaces aside (and the
+  // final ones' stale companions). Reversible until Commit.
   bool PutInPlace();
+  // The new files stay; the files they replaced are deleted.
+  void Commit();
 
  private:
   void Discard() const;
 
   Session& session_;
   ReplaceList list_;
-  bool placed_ = false;
+  ReversiblePlacement placement_{list_};
+  bool committed_ = false;
 };
 
 // --- Index files ---------------------------------------------------------------------------

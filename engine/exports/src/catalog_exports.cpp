@@ -6,6 +6,7 @@
 #include "catalog/catalog_paths.h"
 #include "frame/handle_checks.h"
 #include "frame/warnings.h"
+#include "query/restructure.h"
 #include "routine_names.h"
 
 namespace {
@@ -42,6 +43,8 @@ int16_t DB_LOADCATALOG(K8USER user, const char* catalogName, const char* catalog
 }
 
 int16_t DB_OPENCATALOG(K8USER user, const char* catalogName) {
+  // Restructuring copies rows with the table layer, which the catalog cannot reach itself.
+  k8::query::InstallTableRestructure();
   return Run(k8::routine::DB_OPENCATALOG, user, [&](Session& session) {
     return catalog::OpenCatalog(session, ArgFrom(catalogName));
   });

@@ -37,13 +37,6 @@ int16_t DB_WRITESCHEMATEXTFILE(K8USER user, const char*, const char*) {
 }
 K8_PENDING_USER(DB_PRINTSCHEMATEXT, const char*, uint16_t)
 
-/* Row changes */
-K8_PENDING_TABLE(DB_ADDROW, const char*)
-K8_PENDING_TABLE(DB_DELETEROW, uint8_t*)
-K8_PENDING_TABLE(DB_UPDATEROW, const char*)
-K8_PENDING_TABLE(DB_UPDATEROWS, const char*, const char*)
-K8_PENDING_TABLE(DB_DELETEROWS, const char*)
-
 /* Command statements */
 K8_PENDING_USER(DB_DO, const char*)
 
@@ -82,36 +75,6 @@ K8_PENDING_USER(DBNET_READTABLES, char*, int16_t, int16_t*)
 int16_t DBNET_STARTTIMING(K8USER user) { return NotAvailable(routine::DBNET_STARTTIMING, user); }
 int16_t DBNET_STOPTIMING(K8USER user) { return NotAvailable(routine::DBNET_STOPTIMING, user); }
 int32_t DBNET_GETTIME(K8USER user) { return NotAvailable(routine::DBNET_GETTIME, user); }
-
-/* List boxes, combo boxes and edit controls */
-K8_PENDING_TABLE(DB_TABLETOLISTBOX, K8HWND, const char*, int16_t)
-int16_t DB_DATATOLISTBOX(const char*, const char*, const char*, K8HWND, const char*, int16_t) {
-  return 0;
-}
-K8_PENDING_TABLE(DB_EDITATTACH, const char*, K8HWND)
-K8_PENDING_TABLE(DB_EDITDETACH, const char*)
-int16_t DB_EDITSDETACH(K8USER user, K8TABLE table) {
-  return NotAvailableForTable(routine::DB_EDITSDETACH, user, table);
-}
-int16_t DB_EDITSADDTOTABLE(K8USER user, K8TABLE table) {
-  return NotAvailableForTable(routine::DB_EDITSADDTOTABLE, user, table);
-}
-int16_t DB_EDITSUPDATEROW(K8USER user, K8TABLE table) {
-  return NotAvailableForTable(routine::DB_EDITSUPDATEROW, user, table);
-}
-int16_t DB_EDITSFROMROW(K8USER user, K8TABLE table) {
-  return NotAvailableForTable(routine::DB_EDITSFROMROW, user, table);
-}
-int16_t DB_GETLBITEMLENGTH(K8HWND, int16_t, int16_t) { return 0; }
-int16_t DB_GETLBITEM(K8HWND, int16_t, int16_t, char*) { return 0; }
-int16_t DB_EDITSCLEAR(K8USER user, K8TABLE table) {
-  return NotAvailableForTable(routine::DB_EDITSCLEAR, user, table);
-}
-K8_PENDING_TABLE(DB_COLUMNTOCOMBOBOX, const char*, K8HWND, int16_t)
-int16_t DB_DATACOLTOCOMBOBOX(const char*, const char*, const char*, const char*, K8HWND,
-                             int16_t) {
-  return 0;
-}
 
 /* Reports */
 K8REPORT RPT_INIT(K8ReportWarningProc warning, K8HWND) {

@@ -79,6 +79,10 @@ std::unique_ptr<RowCondition> MakeRowCondition(Condition items) {
   return std::make_unique<CompiledCondition>(std::move(items));
 }
 
+std::unique_ptr<ConditionRow> MakeInstanceRow(Session& session, TableInstance& instance) {
+  return std::make_unique<InstanceRow>(session, instance);
+}
+
 bool SetInstanceCondition(Session& session, TableInstance& instance,
                           const catalog::TextArg& text) {
   instance.condition = IndexedCondition();

@@ -38,6 +38,7 @@ bool ConditionStep(Session& session, TableInstance& instance, NavigationMode mod
 
 bool RefreshCurrentKey(Session& session, TableInstance& instance) {
   instance.currentKey.clear();
+  instance.positioned = true;
   const catalog::TableDefinition& table = *instance.definition;
   if (table.IsDerived() || table.primaryKeyIndex == nullptr) return true;
   TableCursor* cursor = instance.cursor->CursorForTable(table);

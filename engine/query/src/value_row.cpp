@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "frame/warnings.h"
+#include "query/integrity.h"
+#include "query/row_change.h"
 #include "query/table_cursor.h"
 #include "query/table_navigation.h"
 #include "query/value_access.h"
@@ -71,6 +73,7 @@ bool BufferAdd(Session& session, TableInstance& instance) {
   if (cursor == nullptr) return false;
   std::vector<TableCursor*> autoKeyTables;
   if (!PrepareRowForAdding(session, instance, &autoKeyTables)) return false;
+  if (!CheckRowForAdding(session, instance)) return false;
   DbfTable& file = *cursor->dataFile();
   if (!AppendRecord(file)) return false;
   if (!WriteAutoKeyCounters(session, autoKeyTables)) return false;
@@ -85,8 +88,9 @@ bool BufferUpdate(Session& session, TableInstance& instance) {
     AddMessage(session, "Updating rows in derived tables is not allowed.");
     return false;
   }
-  TableCursor* cursor = BaseTableCursor(session, instance);
-  return cursor != nullptr && WriteCurrent(*cursor->dataFile());
+  if (BaseTableCursor(session, instance) == nullptr) return false;
+  // A change of the primary key may cascade to many rows: one change, undone as a whole.
+  return RunAsOneChange(session, [&] { return WriteUpdatedRow(session, instance); });
 }
 
 }  // namespace k8::query

@@ -333,6 +333,7 @@ void DbfTable::ReadRecord(int32_t recordOrCode, bool explicitNumber) {
     }
   }
   ReadAt(RecordPosition(n), recordBuffer_.data(), recordLength_);
+  Storage().recordsRead++;
   if (error() != file_error::kOk) return;
   if (lastTransferCount() < recordLength_) {
     atEnd_ = true;
@@ -858,6 +859,9 @@ bool DbfTable::IsVisible() {
 
 void DbfTable::PositionIndexOnCurrent() {
   if (controlling_ == nullptr || currentRecord_ < 1) return;
+  // Each record has one entry in an index: an index already on it needs no search. This keeps
+  // switching back to an index during a walk over many equal keys from walking them all again.
+  if (controlling_->PositionedOn(currentRecord_)) return;
   int32_t record = controlling_->Find(KeyValue(controlling_->Key()));
   while (record > 0 && record != currentRecord_ && !controlling_->AtEnd()) {
     record = controlling_->Move(move_code::kNext);

@@ -11,6 +11,15 @@
 namespace k8 {
 namespace {
 
+// The table and its indexes take what they keep of their files' headers again: the files
+// changed under them (switched into the journal, or the journal's pieces forgotten).
+void TakeFilesAgain(DbfTable& table) {
+  table.RefreshRecordCount();
+  for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
+    if (TableIndex* index = table.IndexAt(slot)) index->Reload();
+  }
+}
+
 void SwitchOut(DbfTable& table) {
   table.LeaveJournal();
   for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
@@ -90,8 +99,9 @@ bool RollbackTransaction(Session& session) {
   TransactionState& state = TransactionOf(session);
   state.journal->RestoreAfterFailedCommit();
   EndTransaction(session, state);
-  // The tables counted the records appended inside; their files no longer have them.
-  for (DbfTable* table : state.tables) table->RefreshRecordCount();
+  // The tables counted the records appended inside, and their indexes the blocks added; their
+  // files no longer have them.
+  for (DbfTable* table : state.tables) TakeFilesAgain(*table);
   return true;
 }
 
@@ -116,6 +126,9 @@ bool SetJournalMode(Session& session, DbfTable& table, bool on) {
   }
   if (!entered) AddMessage(session, journal->LastMessage());
   table.SetBuffering(table.buffering());
+  // A table opened while the transaction runs read its headers from the disk, without the
+  // changes recorded so far.
+  if (entered) TakeFilesAgain(table);
   return entered;
 }
 

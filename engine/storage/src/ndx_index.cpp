@@ -140,6 +140,12 @@ void NdxIndex::TakeHeaderFields() {
   blockCount_ = error() == file_error::kOk ? size / ndx::kBlockSize : 0;
 }
 
+void NdxIndex::Reload() {
+  if (!usable()) return;
+  EmptyPath();
+  if (ReadHeader()) TakeHeaderFields();
+}
+
 bool NdxIndex::CheckHeader() {
   uint16_t headerType = ReadLE16(&header_[ndx::kKeyTypeOffset]);
   if (keyLength_ == 0 || entrySize_ != ndx::EntrySize(keyLength_) ||
@@ -250,6 +256,10 @@ bool NdxIndex::LeafHasEntry() const {
   if (path_.empty()) return false;
   const NdxNode& leaf = path_.back();
   return !leaf.interior() && leaf.current >= 0 && leaf.current < leaf.keyCount();
+}
+
+bool NdxIndex::PositionedOn(int32_t record) const {
+  return record > 0 && currentRecord_ == record && LeafHasEntry() && !atEnd_ && !atStart_;
 }
 
 void NdxIndex::TakeLeafEntry() {

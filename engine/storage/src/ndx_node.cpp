@@ -23,7 +23,8 @@ bool NdxNode::Decode(const uint8_t* image, uint16_t maxKeys) {
   count_ = interior_ ? keys + 1 : keys;
   size_t bytes = static_cast<size_t>(count_) * entrySize_;
   entries_.assign(bytes, 0);
-  // The extra pointer of a full interior node is cut at the end of the block.
+  // The extra pointer of a full interior node is cut at the end of the block. An empty leaf
+  // has no entries (and no buffer to copy into).
   if (bytes > 0) {
     std::memcpy(entries_.data(), image + ndx::kEntriesOffset, std::min(bytes, kEntryRoom));
   }

@@ -1,6 +1,7 @@
 // Message boxes. Three forms, tried in order:
 //  1. a test hook, when installed: it records the box and returns the scripted answer;
-//  2. a Qt message box, when a GUI application runs (provided by the window layer);
+//  2. a Qt message box, when a GUI application runs (or the presenter installed in its place);
+//     the program's messages are dispatched while it is open;
 //  3. otherwise a line on stderr, "K8 MessageBox [<caption>]: <text>" with line breaks written as
 //     " | ", answered by the default button or by the setting K8_MSGBOX_ANSWER (ok, cancel,
 //     yes, no, retry, abort, ignore) when the box has that button.
@@ -54,12 +55,13 @@ struct MessageBoxCall {
 using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
 K8_PLATFORM_API void SetMessageBoxHook(MessageBoxHook hook);
 
-// The GUI form, installed by the window layer when a Qt application exists.
+// Replaces the GUI form (the Qt message box), for programs that show boxes their own way.
 using MessageBoxPresenter = std::function<int(const MessageBoxCall&)>;
 K8_PLATFORM_API void SetMessageBoxPresenter(MessageBoxPresenter presenter);
 
 K8_PLATFORM_API int MessageBox(HWND owner, const std::string& text, const std::string& caption,
                                UINT style);
+// A beep when a GUI application runs; nothing otherwise.
 K8_PLATFORM_API void MessageBeep(UINT type);
 
 // The answer a box of this style gives without a person: its default button, or the answer

@@ -8,18 +8,21 @@
 //   4 restructure   the definition changed since the backup;
 //   5 convert       only an old Tessel format file exists;
 //   6 adopt         a data file the backup does not know.
-// States 4, 5 and 6 are refused in this version with a message naming the table; the opening
-// then fails before any file is changed.
+// States 4, 5 and 6 copy the existing rows into new files (catalog_restructure.h); without the
+// table layer's copiers installed they are refused with a message naming the table, before any
+// file is changed.
 //
 // Rules the opening keeps:
 //  1. New table files are written under "k8Tmp<n>" names (the replace list) and put in place
-//     only after every table succeeded and the backup was written; a failed opening deletes
-//     them, so existing table files are untouched.
+//     only after every table succeeded; the files they replace are set aside ("k8Old<n>") and
+//     deleted only once the backup is written. A failed opening deletes the new files and gives
+//     the old ones back, so existing table files are untouched.
 //  2. The backup is rewritten only when something may have changed (no backup, or its date and
 //     time differ from the catalog file's): a second opening of an unchanged catalog does no
 //     restructuring work.
-//  3. Index files that no longer fit their definition are deleted; every missing index file is
-//     then built from its data file.
+//  3. Index files that no longer fit their definition (and the old-format index files of a
+//     converted table) are deleted once the new files are in place; every missing index file
+//     is then built from its data file, and a build that fails leaves no file behind.
 //  4. A failed opening leaves the catalog loaded and not opened; it may be retried.
 #pragma once
 #include <cstdint>
@@ -38,7 +41,8 @@ namespace k8::catalog {
 
 // DB_OPENCATALOG. An opened catalog succeeds at once and changes nothing. Sends begin wait
 // "Opening Catalog...", progress "Restructuring Database..." unless the backup shows nothing
-// changed, progress "Building index..." for each index built, and end wait.
+// changed, keep alive for every row copied into new files, progress "Building index..." for
+// each index built, and end wait.
 bool OpenCatalog(Session& session, const TextArg& name);
 
 // Builds one index file from the table's data file: `indexFile` is the file's path without its

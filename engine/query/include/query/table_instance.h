@@ -24,6 +24,8 @@ struct ColumnBinding {
   catalog::Column* column = nullptr;
   // The table cursor that holds the column's data (for a derived table, its operand's).
   TableCursor* baseCursor = nullptr;
+  // The edit control bound to the column (DB_EDITATTACH), 0 for none.
+  HWND editWindow = 0;
   // One of the table's visible columns (for a derived table, after projection).
   bool visible = false;
   // No value has been put since the instance was opened or the row buffer cleared.
@@ -54,6 +56,8 @@ struct TableInstance {
   const catalog::Index* orderIndex = nullptr;  // nullptr: the cursor's default order
   // Primary-key value of the current row; empty for a derived table.
   std::string currentKey;
+  // A call has positioned the instance on a row since it was opened (set with the current key).
+  bool positioned = false;
 
  private:
   TableInstance() = default;

@@ -78,8 +78,9 @@ bool PrepareRowForAdding(Session& session, TableInstance& instance,
                          std::vector<TableCursor*>* autoKeyTables);
 // Writes the counters of tables whose AutoKey values were given out (after the row is written).
 bool WriteAutoKeyCounters(Session& session, const std::vector<TableCursor*>& autoKeyTables);
-// DB_BUFFERADD and DB_BUFFERUPDATE, the data path: the prepared row appended as a new row, or
-// the buffered row written over the current one.
+// DB_BUFFERADD and DB_BUFFERUPDATE: the prepared row appended as a new row, or the buffered row
+// written over the current one, after the integrity checks of query/integrity.h (an update as
+// one change, query/row_change.h).
 bool BufferAdd(Session& session, TableInstance& instance);
 bool BufferUpdate(Session& session, TableInstance& instance);
 

@@ -95,7 +95,9 @@ class NdxIndex : public PhysicalFile, public TableIndex {
   bool AtStart() const override { return atStart_; }
   void UpdateFromRecord(int32_t record, bool add) override;
   void BeforeReplace(int32_t record) override;
+  bool PositionedOn(int32_t record) const override;
   bool Rebuild() override;
+  void Reload() override;
 
   // The stored form of a key value for this index (pad: as stored by insert, replace, build).
   // A numeric text outside the number syntax calls Error(207, 5102).

@@ -38,6 +38,8 @@ struct StorageState : EnginePart {
   DatabaseErrorProc databaseError = nullptr;
   ProgressProc progress = nullptr;
   MemoFactory memoFactory = nullptr;
+  // Records read into a table's record buffer, for statistics and benchmarks.
+  uint64_t recordsRead = 0;
   // The first eight characters of the last unique work-file name.
   std::string previousWorkName;
 };

@@ -40,8 +40,13 @@ class TableIndex {
   // Record is about to be overwritten by the record buffer (its old contents are still in the
   // file): the index may note the old key, to find the entry by it when replacing.
   virtual void BeforeReplace(int32_t /*record*/) {}
+  // Whether the index stands on the entry of that record (so finding it again can be skipped).
+  virtual bool PositionedOn(int32_t /*record*/) const { return false; }
   // Rebuilds the whole index from the table's records (after a pack).
   virtual bool Rebuild() = 0;
+  // The file changed under the index (switched into a running transaction, or its changes
+  // rolled back): what the index keeps of its header is taken from the file again.
+  virtual void Reload() {}
 };
 
 // The memo file of a table.

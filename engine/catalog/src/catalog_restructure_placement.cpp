@@ -1,0 +1,87 @@
+// The reversible putting in place of new table files.
+#include "catalog_restructure_placement.h"
+
+#include <string_view>
+
+#include "catalog/names.h"
+#include "catalog_opening_steps.h"
+#include "platform/dosfile.h"
+
+namespace k8::catalog {
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = "k8Tmp";
+constexpr std::string_view kSetAsidePrefix = "k8Old";
+constexpr std::string_view kDataExtension = ".DBF";
+// The spellings the companions get in place, as the replace list gives them.
+constexpr std::string_view kCompanionExtensions[] = {".dbt", ".dbb"};
+
+std::string ExtensionOf(std::string_view path) {
+  const size_t dot = k8::ExtensionDot(path);
+  return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));
+}
+
+// "C:\DATA\k8Tmp001.DBF" and ".DBT" give "C:\DATA\k8Old001.DBT".
+std::string SetAsideName(std::string_view temporary, std::string_view extension) {
+  const std::string stem = k8::WithoutExtension(temporary);
+  std::string_view name = k8::FileNamePart(stem);
+  if (name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix) {
+    name.remove_prefix(kTemporaryPrefix.size());
+  }
+  return std::string(k8::DirectoryPart(temporary)) + std::string(kSetAsidePrefix) +
+         std::string(name) + std::string(extension);
+}
+
+}  // namespace
+
+bool ReversiblePlacement::Move(const std::string& from, const std::string& to, bool setAside) {
+  if (platform::DosRename(from, to) != platform::dos::kOk) return false;
+  done_.push_back({from, to, setAside});
+  return true;
+}
+
+bool ReversiblePlacement::Place() {
+  for (const ReplaceEntry& entry : list_.entries()) {
+    const std::string extension = ExtensionOf(entry.targetName);
+    // Final name and temporary name of each file of the entry.
+    std::vector<std::pair<std::string, std::string>> files = {
+        {entry.targetName, entry.temporaryName}};
+    if (EqualsNoCase(extension, kDataExtension)) {
+      for (std::string_view companion : kCompanionExtensions) {
+        files.emplace_back(k8::CompanionPath(entry.targetName, companion),
+                           k8::CompanionPath(entry.temporaryName, companion));
+      }
+    }
+    for (const auto& [finalName, temporary] : files) {
+      if (!FileExists(finalName)) continue;
+      if (!Move(finalName, SetAsideName(entry.temporaryName, ExtensionOf(finalName)), true)) {
+        Undo();
+        return false;
+      }
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+      const auto& [finalName, temporary] = files[i];
+      // A companion the new table does not have is simply absent.
+      if (i > 0 && !FileExists(temporary)) continue;
+      if (!Move(temporary, finalName, false)) {
+        Undo();
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void ReversiblePlacement::Undo() {
+  for (auto it = done_.rbegin(); it != done_.rend(); ++it) platform::DosRename(it->to, it->from);
+  done_.clear();
+}
+
+void ReversiblePlacement::Commit() {
+  for (const Rename& rename : done_) {
+    if (rename.setAside) platform::DosDelete(rename.to);
+  }
+  done_.clear();
+}
+
+}  // namespace k8::catalog

@@ -1,0 +1,100 @@
+// The open-file dialog: the test hook, or Qt's own QFileDialog run while the program's messages
+// keep being dispatched.
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/commdlg.h"
+#include "platform/message_queue.h"
+#include "window/window_internal.h"
+
+namespace platform {
+namespace detail {
+namespace {
+
+FileDialogHook& Hook() {
+  static auto* hook = new FileDialogHook();
+  return *hook;
+}
+
+FileDialogRequest RequestOf(const OPENFILENAME& ofn) {
+  FileDialogRequest request;
+  if (ofn.lpstrTitle) request.title = ofn.lpstrTitle;
+  if (ofn.lpstrInitialDir) request.initialDirectory = ofn.lpstrInitialDir;
+  request.flags = ofn.Flags;
+  for (const char* p = ofn.lpstrFilter; p && *p;) {
+    std::string description = p;
+    p += description.size() + 1;
+    std::string patterns = p;
+    p += patterns.size() + 1;
+    request.filters.emplace_back(description, patterns);
+    if (patterns.empty()) break;
+  }
+  return request;
+}
+
+// "Program Files (*.exe)" with "*.exe;*.com" becomes "Program Files (*.exe) (*.exe *.com)": Qt
+// reads the patterns from the last parentheses.
+QStringList QtFilters(const FileDialogRequest& request) {
+  QStringList filters;
+  for (const auto& [description, patterns] : request.filters) {
+    QString list = QtText(patterns);
+    list.replace(QLatin1Char(';'), QLatin1Char(' '));
+    filters << QtText(description) + QStringLiteral(" (") + list + QLatin1Char(')');
+  }
+  return filters;
+}
+
+bool AskQtFileDialog(const OPENFILENAME& ofn, const FileDialogRequest& request, std::string* path) {
+  WindowRecord* owner = FindWindowRecord(ofn.hwndOwner);
+  QFileDialog dialog(owner && owner->widget ? owner->widget->window() : nullptr,
+                     QtText(request.title));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode((ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (!request.initialDirectory.empty()) dialog.setDirectory(QtText(request.initialDirectory));
+  QStringList filters = QtFilters(request);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    qsizetype index = std::max<qsizetype>(1, ofn.nFilterIndex) - 1;
+    if (index < filters.size()) dialog.selectNameFilter(filters[index]);
+  }
+  if (ofn.lpstrFile && *ofn.lpstrFile) dialog.selectFile(QtText(ofn.lpstrFile));
+  if (!RunQtDialog(&dialog) || dialog.result() != QDialog::Accepted) return false;
+  if (dialog.selectedFiles().isEmpty()) return false;
+  *path = AnsiText(dialog.selectedFiles().front());
+  return true;
+}
+
+bool CopyOut(const std::string& text, char* buffer, uint32_t size) {
+  if (!buffer) return true;
+  if (text.size() + 1 > size) return false;
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return true;
+}
+
+}  // namespace
+}  // namespace detail
+
+void SetFileDialogHook(FileDialogHook hook) { detail::Hook() = std::move(hook); }
+
+bool GetOpenFileName(OPENFILENAME* request) {
+  if (!request) return false;
+  FileDialogRequest asked = detail::RequestOf(*request);
+  std::string path;
+  bool chosen = false;
+  if (detail::Hook()) {
+    chosen = detail::Hook()(asked, &path);
+  } else if (detail::GuiAvailable()) {
+    chosen = detail::AskQtFileDialog(*request, asked, &path);
+  }
+  if (!chosen) return false;
+  std::string title = QFileInfo(detail::QtText(path)).fileName().toLatin1().toStdString();
+  return detail::CopyOut(path, request->lpstrFile, request->nMaxFile) &&
+         detail::CopyOut(title, request->lpstrFileTitle, request->nMaxFileTitle);
+}
+
+}  // namespace platform

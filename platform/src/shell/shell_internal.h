@@ -1,0 +1,10 @@
+// What the message queue asks of the shell services.
+#pragma once
+
+namespace platform::detail {
+
+// Collects the exit status of programs started by WinExec that have ended, so that none is
+// left behind as a zombie.
+void ReapFinishedPrograms();
+
+}  // namespace platform::detail
