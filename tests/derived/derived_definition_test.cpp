@@ -2,13 +2,14 @@
 // its operands, the link, the working copies that leave the catalog's tables alone, the
 // definition calls (DB_DEFINEDERIVEDTABLE into a catalog file and back, DB_CREATEDERIVEDTABLE)
 // and the grouping of the grammar.
+#include "query/derived_definition.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "catalog/table_definition.h"
 #include "derived_fixture.h"
-#include "query/derived_definition.h"
 #include "query/operator_cursor.h"
 
 namespace k8test {
@@ -145,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Operators, DerivedListsTest, ::testing::ValuesIn(kListC
 TEST_F(DerivedTest, ColumnsKeepTheirBaseTablesQualifiedNames) {
   ASSERT_EQ(Create("Result", "ORDERS NJOIN CUSTOMER"), 1);
   EXPECT_EQ(QualifiedNames(Definition("Result")->visibleColumns),
-            (std::vector<std::string>{"ORDERS.ORDNO", "ORDERS.ITEM", "ORDERS.QTY",
-                                      "CUSTOMER.CUST", "CUSTOMER.NAME", "CUSTOMER.CITY"}));
+            (std::vector<std::string>{"ORDERS.ORDNO", "ORDERS.ITEM", "ORDERS.QTY", "CUSTOMER.CUST",
+                                      "CUSTOMER.NAME", "CUSTOMER.CITY"}));
 }
 
 TEST_F(DerivedTest, WorkingCopiesLeaveTheCatalogsTablesAlone) {
@@ -180,18 +181,18 @@ TEST_F(DerivedTest, KeywordsAndNamesIgnoreCase) {
   ASSERT_EQ(Create("Result", "customer Restrict (city = ^rome^) project (Name)"), 1);
   const K8TABLE table = DB_OPENTABLE(user_, "Result");
   ASSERT_NE(table, 0);
-  const Relation rows = model::Project(
-      model::Restrict(model::OrderedBy(CustomerTable(), {"CUSTOMER.CITY"}),
-                      [](const auto& v) { return v("CUSTOMER.CITY") == "Rome"; }),
-      {"CUSTOMER.NAME"});
+  const Relation rows =
+      model::Project(model::Restrict(model::OrderedBy(CustomerTable(), {"CUSTOMER.CITY"}),
+                                     [](const auto& v) { return v("CUSTOMER.CITY") == "Rome"; }),
+                     {"CUSTOMER.NAME"});
   EXPECT_EQ(Walk(table, {"name"}), rows.rows);
 }
 
 // A op1 ( B op2 C ): the bracketed part is built first, as the right operand.
 TEST_F(DerivedTest, BracketsGroupTheRightOperand) {
   ASSERT_EQ(Create("Result", "CUSTOMER NJOIN ( ORDERS NJOIN ITEMS )"), 1);
-  const auto* root = dynamic_cast<const k8::query::OperatorCursor*>(
-      Definition("Result")->cursorPrototype.get());
+  const auto* root =
+      dynamic_cast<const k8::query::OperatorCursor*>(Definition("Result")->cursorPrototype.get());
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->operatorNumber(), 8);
   EXPECT_EQ(root->left().Definition(), Definition("CUSTOMER"));
@@ -201,8 +202,8 @@ TEST_F(DerivedTest, BracketsGroupTheRightOperand) {
   EXPECT_EQ(right->right()->Definition(), Definition("ITEMS"));
   // Without brackets the operators apply from left to right.
   ASSERT_EQ(Create("Flat", "ORDERS NJOIN ITEMS NJOIN CUSTOMER"), 1);
-  const auto* flat = dynamic_cast<const k8::query::OperatorCursor*>(
-      Definition("Flat")->cursorPrototype.get());
+  const auto* flat =
+      dynamic_cast<const k8::query::OperatorCursor*>(Definition("Flat")->cursorPrototype.get());
   ASSERT_NE(flat, nullptr);
   EXPECT_NE(dynamic_cast<const k8::query::OperatorCursor*>(&flat->left()), nullptr);
   EXPECT_EQ(flat->right()->Definition(), Definition("CUSTOMER"));
@@ -227,9 +228,10 @@ TEST_F(DerivedTest, DerivedTablesAreOfTheDerivedKind) {
 TEST_F(DerivedTest, DroppedDerivedTableIsGoneAndItsNameFree) {
   ASSERT_EQ(Create("Result", "CUSTOMER NJOIN ORDERS"), 1);
   EXPECT_EQ(Create("Result", "CUSTOMER"), 0);
-  EXPECT_EQ(TakeMessages(), (std::vector<std::string>{
-                                "Table \"Result\" already exists in the Catalog.",
-                                "Error in \"DB_DefineDerivedTable\" for derived table \"Result\"."}));
+  EXPECT_EQ(TakeMessages(),
+            (std::vector<std::string>{
+                "Table \"Result\" already exists in the Catalog.",
+                "Error in \"DB_DefineDerivedTable\" for derived table \"Result\"."}));
   ASSERT_EQ(DB_DROPTABLE(user_, "Result"), 1);
   EXPECT_EQ(Definition("Result"), nullptr);
   ASSERT_NE(Definition("CUSTOMER"), nullptr);
@@ -283,7 +285,8 @@ TEST_F(DerivedTest, DefinedDerivedTableIsReadBackFromTheCatalogFile) {
     ASSERT_EQ(DB_PUTTEXT(user_, parentTable, "LABEL", label), 1);
     ASSERT_EQ(DB_BUFFERADD(user_, parentTable), 1);
   }
-  for (const auto& [cid, pid] : {std::pair{"c3", "p1"}, std::pair{"c1", "p2"}, std::pair{"c2", "p1"}}) {
+  for (const auto& [cid, pid] :
+       {std::pair{"c3", "p1"}, std::pair{"c1", "p2"}, std::pair{"c2", "p1"}}) {
     ASSERT_EQ(DB_BUFFERCLEAR(user_, childTable), 1);
     ASSERT_EQ(DB_PUTTEXT(user_, childTable, "CID", cid), 1);
     ASSERT_EQ(DB_PUTTEXT(user_, childTable, "PID", pid), 1);

@@ -35,8 +35,7 @@ inline std::vector<std::string>& ReportedMessages() {
 }
 
 inline void RecordWarnings(const char* text) {
-  static const std::string kSeparator =
-      "\r\n-----------------------------------------------\r\n";
+  static const std::string kSeparator = "\r\n-----------------------------------------------\r\n";
   std::string rest = text;
   for (size_t at; (at = rest.find(kSeparator)) != std::string::npos;) {
     ReportedMessages().push_back(rest.substr(0, at));
@@ -72,7 +71,8 @@ struct Relation {
     return static_cast<size_t>(at - columns.begin());
   }
   // The key value of a row over the named columns: each text padded to its width.
-  std::string Key(const std::vector<std::string>& row, const std::vector<std::string>& names) const {
+  std::string Key(const std::vector<std::string>& row,
+                  const std::vector<std::string>& names) const {
     std::string key;
     for (const std::string& name : names) {
       const size_t i = Position(name);
@@ -106,9 +106,9 @@ inline Relation OrderedBy(const Relation& table, const std::vector<std::string>&
   return sorted;
 }
 
-inline Relation Restrict(const Relation& in,
-                         const std::function<bool(const std::function<std::string(
-                                                      const std::string&)>&)>& keep) {
+inline Relation Restrict(
+    const Relation& in,
+    const std::function<bool(const std::function<std::string(const std::string&)>&)>& keep) {
   Relation out = in;
   out.rows.clear();
   out.records.clear();
@@ -273,16 +273,19 @@ struct Shop {
     return {{"C03", 3.25}, {"A01", 1.5}, {"D04", 10.0}, {"B02", 2.75}};
   }
   static std::vector<OrderRow> Orders() {
-    return {{7, 1, "D04", 2},  {2, 1, "A01", 1},  {9, 2, "B02", 5},  {4, 1, "B02", 3},
-            {1, 4, "A01", 2},  {11, {}, "C03", 1}, {5, 1, "C03", 1},  {3, 4, "D04", 4},
-            {8, 2, "A01", 1},  {10, {}, "A01", 7}, {6, 4, "B02", 1},  {12, 4, "C03", 2},
+    return {{7, 1, "D04", 2}, {2, 1, "A01", 1},   {9, 2, "B02", 5}, {4, 1, "B02", 3},
+            {1, 4, "A01", 2}, {11, {}, "C03", 1}, {5, 1, "C03", 1}, {3, 4, "D04", 4},
+            {8, 2, "A01", 1}, {10, {}, "A01", 7}, {6, 4, "B02", 1}, {12, 4, "C03", 2},
             {13, 5, "C03", 3}};
   }
 
   // The model's base tables, in record order.
   static Relation CustomerTable() {
-    Relation r{{"CUSTOMER.CUST", "CUSTOMER.NAME", "CUSTOMER.CITY"}, {4, 20, 12},
-               {"", "nobody", ""}, {}, {}};
+    Relation r{{"CUSTOMER.CUST", "CUSTOMER.NAME", "CUSTOMER.CITY"},
+               {4, 20, 12},
+               {"", "nobody", ""},
+               {},
+               {}};
     int record = 0;
     for (const CustomerRow& c : Customers()) {
       r.rows.push_back({NumberText(c.cust, 4, 0), c.name, c.city});
@@ -300,12 +303,15 @@ struct Shop {
     return r;
   }
   static Relation OrderTable() {
-    Relation r{{"ORDERS.ORDNO", "ORDERS.CUST", "ORDERS.ITEM", "ORDERS.QTY"}, {5, 4, 8, 3},
-               {"", "", "", "1"}, {}, {}};
+    Relation r{{"ORDERS.ORDNO", "ORDERS.CUST", "ORDERS.ITEM", "ORDERS.QTY"},
+               {5, 4, 8, 3},
+               {"", "", "", "1"},
+               {},
+               {}};
     int record = 0;
     for (const OrderRow& o : Orders()) {
-      r.rows.push_back({NumberText(o.ordno, 5, 0), o.cust ? NumberText(*o.cust, 4, 0) : "",
-                        o.item, NumberText(o.qty, 3, 0)});
+      r.rows.push_back({NumberText(o.ordno, 5, 0), o.cust ? NumberText(*o.cust, 4, 0) : "", o.item,
+                        NumberText(o.qty, 3, 0)});
       r.records.push_back(++record);
     }
     return r;
@@ -323,7 +329,6 @@ struct Shop {
   static model::Link OrdersToCustomer() { return {{"ORDERS.CUST"}, {"CUSTOMER.CUST"}}; }
   static model::Link OrdersToItems() { return {{"ORDERS.ITEM"}, {"ITEMS.ITEM"}}; }
   static model::Link ItemsToOrders() { return {{"ITEMS.ITEM"}, {"ORDERS.ITEM"}}; }
-
 };
 
 class DerivedTest : public ::testing::Test, public Shop {
@@ -370,8 +375,7 @@ class DerivedTest : public ::testing::Test, public Shop {
     return shop ? k8::catalog::FindTable(*shop, name) : nullptr;
   }
 
-  static std::vector<std::string> QualifiedNames(
-      const std::vector<k8::catalog::Column*>& columns) {
+  static std::vector<std::string> QualifiedNames(const std::vector<k8::catalog::Column*>& columns) {
     std::vector<std::string> names;
     for (const k8::catalog::Column* column : columns) names.push_back(column->QualifiedName());
     return names;
@@ -394,8 +398,8 @@ class DerivedTest : public ::testing::Test, public Shop {
                                              bool forward = true) {
     std::vector<std::vector<std::string>> rows;
     int16_t found = -1;
-    int16_t ok = forward ? DB_GETFIRSTROW_C(user_, table, &found)
-                         : DB_GETLASTROW_C(user_, table, &found);
+    int16_t ok =
+        forward ? DB_GETFIRSTROW_C(user_, table, &found) : DB_GETLASTROW_C(user_, table, &found);
     while (ok == 1 && found == 1 && rows.size() < 1000) {
       rows.push_back(CurrentRow(table, columns));
       ok = forward ? DB_GETNEXTROW_C(user_, table, &found) : DB_GETPREVROW_C(user_, table, &found);

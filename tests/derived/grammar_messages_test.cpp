@@ -36,8 +36,7 @@ const std::vector<GrammarCase>& GrammarCases() {
        AtPosition(3, "Unexpected end of relational expression - left table expected.")},
       {"EndInsideBrackets", "(",
        AtPosition(2, "Unexpected end of relational expression - left table expected.")},
-      {"MissingClose", "( CUSTOMER",
-       AtPosition(11, "\")\" expected in relational expression.")},
+      {"MissingClose", "( CUSTOMER", AtPosition(11, "\")\" expected in relational expression.")},
       {"NoTableName", "+", AtPosition(1, "Table Name expected in relational expression.")},
       {"UnknownTable", "NOSUCH",
        AtPosition(7, "Table Name \"NOSUCH\" in relational expression does not exist.")},
@@ -64,16 +63,17 @@ const std::vector<GrammarCase>& GrammarCases() {
       {"ProjectUnknownColumn", "CUSTOMER PROJECT ( NAME, NOPE )",
        AtPosition(19, "Column \"NOPE\" in project expression does not exist in the table.")},
       {"ProjectColumnThatIsNotVisible", "CUSTOMER NJOIN ORDERS PROJECT ( ORDERS.CUST )",
-       AtPosition(32,
-                  "Column \"ORDERS.CUST\" in project expression does not exist in the table.")},
+       AtPosition(32, "Column \"ORDERS.CUST\" in project expression does not exist in the table.")},
       {"ProjectAmbiguousColumn", "CUSTOMER PRODUCT ORDERS PROJECT ( CUST )",
-       AtPosition(34, "Column \"CUST\" in project expression is ambiguous. Use \"TableName . "
-                      "ColumnName\" format.")},
+       AtPosition(34,
+                  "Column \"CUST\" in project expression is ambiguous. Use \"TableName . "
+                  "ColumnName\" format.")},
       {"ProjectEmptyList", "CUSTOMER PROJECT (  , )",
        AtPosition(19, "Project column list must specify at least one column.")},
       {"OrderIsRefused", "CUSTOMER ORDER ( NAME )",
-       AtPosition(15, "\"Order\" is not valid in a relational expression. Use the "
-                      "\"DB_SetOrder\" function after the table has been opened.")},
+       AtPosition(15,
+                  "\"Order\" is not valid in a relational expression. Use the "
+                  "\"DB_SetOrder\" function after the table has been opened.")},
       {"CloseThatClosesNothing", "CUSTOMER ) RESTRICT ( CUST = 1 )",
        AtPosition(10, "Unexpected \")\" in relational expression - operator expected.")},
       {"CloseAfterAClosedGroup", "( CUSTOMER ) )",
@@ -110,7 +110,8 @@ class GrammarMessagesTest : public DerivedTest,
                             public ::testing::WithParamInterface<GrammarCase> {};
 
 TEST_P(GrammarMessagesTest, RefusesWithTheMessageAtItsPosition) {
-  const std::vector<std::string> tablesBefore = QualifiedNames(Definition("CUSTOMER")->visibleColumns);
+  const std::vector<std::string> tablesBefore =
+      QualifiedNames(Definition("CUSTOMER")->visibleColumns);
   EXPECT_EQ(Create("Bad", GetParam().expression), 0);
   EXPECT_EQ(TakeMessages(), (std::vector<std::string>{GetParam().message, kSummary}));
   EXPECT_EQ(Definition("Bad"), nullptr);

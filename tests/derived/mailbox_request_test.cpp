@@ -131,8 +131,8 @@ class MailboxRequestTest : public ::testing::Test {
   void WriteMailboxCatalog() {
     const K8CAT mailbox = DB_CREATECATALOG(user_, "mailbox", CatalogFile().c_str());
     ASSERT_NE(mailbox, 0);
-    const K8TDEF types = DB_DEFINETABLE(user_, mailbox, "Types", "TYPES.DBF", "TYPES", 0x0105,
-                                        nullptr);
+    const K8TDEF types =
+        DB_DEFINETABLE(user_, mailbox, "Types", "TYPES.DBF", "TYPES", 0x0105, nullptr);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TYPE_ID", 4, 4, 0, "", 1), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TYPE_DESC", 1, 40, 0, "", 2), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, types, "TYPE_ID"), 1);
@@ -187,12 +187,14 @@ TEST_F(MailboxRequestTest, ReverseAlphabeticalOrder) {
 
 TEST_F(MailboxRequestTest, TheOtherOrdersWalkLastToFirst) {
   EXPECT_EQ(Fill("Faves", 1, "FAVORITE", false),
-            Expected(1, [](const Address& a) { return a.favorite.empty() ? " " : a.favorite; },
-                     false));
+            Expected(
+                1, [](const Address& a) { return a.favorite.empty() ? " " : a.favorite; }, false));
   EXPECT_EQ(Fill("Numvisits", 1, "NUM_VISITS", false),
-            Expected(1, [](const Address& a) { return a.visits; }, false));
+            Expected(
+                1, [](const Address& a) { return a.visits; }, false));
   EXPECT_EQ(Fill("Lastvisit", 1, "LAST_VISIT", false),
-            Expected(1, [](const Address& a) { return a.lastVisit; }, false));
+            Expected(
+                1, [](const Address& a) { return a.lastVisit; }, false));
   EXPECT_EQ(TakeMessages(), std::vector<std::string>());
 }
 

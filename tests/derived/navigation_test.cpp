@@ -35,8 +35,8 @@ class NavigationTest : public DerivedTest {
   }
 
   static Relation CustomersWithOrders() {
-    return Join(CustomerRows(), OrdersByCustomer(), Relation(), CustomerToOrders(),
-                {"ORDERS.CUST"}, false, false);
+    return Join(CustomerRows(), OrdersByCustomer(), Relation(), CustomerToOrders(), {"ORDERS.CUST"},
+                false, false);
   }
 };
 
@@ -54,7 +54,8 @@ TEST_F(NavigationTest, OrderIsTheLeftMostTablesIndex) {
 }
 
 TEST_F(NavigationTest, OrderOfARestrictedTableScansItsIndex) {
-  const K8TABLE table = CreateAndOpen("Result", "CUSTOMER RESTRICT ( CITY = ^Bern^ .OR. CUST = 1 )");
+  const K8TABLE table =
+      CreateAndOpen("Result", "CUSTOMER RESTRICT ( CITY = ^Bern^ .OR. CUST = 1 )");
   ASSERT_NE(table, 0);
   ASSERT_EQ(DB_SETORDER(user_, table, "CITY"), 1);
   const Relation expected =
@@ -92,15 +93,29 @@ TEST_F(NavigationTest, WhereSeeksThroughAJoin) {
                             {"ORDERS.CUST"}, true, false);
   for (const char* customer : {"4", "3", "9"}) {
     const std::string condition = std::string("CUST = ") + customer;
-    const Relation expected = Restrict(all, [&](const auto& v) {
-      return Number(v("CUSTOMER.CUST")) == Number(customer);
-    });
+    const Relation expected = Restrict(
+        all, [&](const auto& v) { return Number(v("CUSTOMER.CUST")) == Number(customer); });
     EXPECT_EQ(WalkWhere(table, condition.c_str(), expected.columns, true), expected.rows)
         << condition;
-    EXPECT_EQ(WalkWhere(table, condition.c_str(), expected.columns, false),
-              Reversed(expected).rows)
+    EXPECT_EQ(WalkWhere(table, condition.c_str(), expected.columns, false), Reversed(expected).rows)
         << condition;
   }
+}
+
+// A seek through the left-most table's key index leaves the order chosen by DB_SETORDER for the
+// plain navigation that follows.
+TEST_F(NavigationTest, OrderSurvivesASeekThroughAnotherIndex) {
+  const K8TABLE table = CreateAndOpen("Result", "CUSTOMER LOJOIN ORDERS");
+  ASSERT_NE(table, 0);
+  ASSERT_EQ(DB_SETORDER(user_, table, "NAME"), 1);
+  const Relation byName = Join(OrderedBy(CustomerTable(), {"CUSTOMER.NAME"}), OrdersByCustomer(),
+                               Relation(), CustomerToOrders(), {"ORDERS.CUST"}, true, false);
+  const Relation fourth =
+      Restrict(byName, [](const auto& v) { return Number(v("CUSTOMER.CUST")) == 4; });
+  EXPECT_EQ(WalkWhere(table, "CUST = 4", byName.columns, true), fourth.rows);
+  EXPECT_EQ(Walk(table, byName.columns), byName.rows);
+  EXPECT_EQ(WalkWhere(table, "CUST = 4", byName.columns, false), Reversed(fourth).rows);
+  EXPECT_EQ(Walk(table, byName.columns, false), Reversed(byName).rows);
 }
 
 TEST_F(NavigationTest, WhereOnTheRightOperandsColumns) {
@@ -140,17 +155,18 @@ TEST_F(NavigationTest, WhereOnADivision) {
 // instance has cursors of its own.
 TEST_F(NavigationTest, InstancesNavigateIndependently) {
   const K8TABLE romans = CreateAndOpen("Romans", "CUSTOMER RESTRICT ( CITY = ^Rome^ )");
-  const K8TABLE bernese = CreateAndOpen("Bernese", "CUSTOMER RESTRICT ( CITY = ^Bern^ ) NJOIN ORDERS");
+  const K8TABLE bernese =
+      CreateAndOpen("Bernese", "CUSTOMER RESTRICT ( CITY = ^Bern^ ) NJOIN ORDERS");
   const K8TABLE customers = DB_OPENTABLE(user_, "CUSTOMER");
   ASSERT_NE(romans, 0);
   ASSERT_NE(bernese, 0);
   ASSERT_NE(customers, 0);
   const Relation romanRows = Restrict(OrderedBy(CustomerTable(), {"CUSTOMER.CITY"}),
                                       [](const auto& v) { return v("CUSTOMER.CITY") == "Rome"; });
-  const Relation berneseRows = Join(
-      Restrict(OrderedBy(CustomerTable(), {"CUSTOMER.CITY"}),
-               [](const auto& v) { return v("CUSTOMER.CITY") == "Bern"; }),
-      OrdersByCustomer(), Relation(), CustomerToOrders(), {"ORDERS.CUST"}, false, false);
+  const Relation berneseRows =
+      Join(Restrict(OrderedBy(CustomerTable(), {"CUSTOMER.CITY"}),
+                    [](const auto& v) { return v("CUSTOMER.CITY") == "Bern"; }),
+           OrdersByCustomer(), Relation(), CustomerToOrders(), {"ORDERS.CUST"}, false, false);
   const Relation customerRows = CustomerRows();
 
   Rows seenRomans, seenBernese, seenCustomers;
@@ -189,8 +205,7 @@ TEST_F(NavigationTest, WhereOnARestrictedTableKeepsTheRestriction) {
     });
     EXPECT_EQ(WalkWhere(table, condition.c_str(), expected.columns, true), expected.rows)
         << condition;
-    EXPECT_EQ(WalkWhere(table, condition.c_str(), expected.columns, false),
-              Reversed(expected).rows)
+    EXPECT_EQ(WalkWhere(table, condition.c_str(), expected.columns, false), Reversed(expected).rows)
         << condition;
   }
 }
@@ -209,9 +224,9 @@ TEST_F(NavigationTest, ReferenceThatMatchesNoRow) {
   const K8TABLE table = CreateAndOpen("Result", "CUSTOMER NJOIN ORDERS");
   ASSERT_NE(table, 0);
   EXPECT_EQ(DB_GETROWBYREF(user_, table, "   9    2"), 0);
-  EXPECT_EQ(TakeMessages(),
-            (std::vector<std::string>{"Could not find a row in the table that matches the reference.",
-                                      "Error in \"DB_GetRowByRef\"."}));
+  EXPECT_EQ(TakeMessages(), (std::vector<std::string>{
+                                "Could not find a row in the table that matches the reference.",
+                                "Error in \"DB_GetRowByRef\"."}));
 }
 
 // The columns of a side without a row read as their defaults, through every value call.

@@ -79,94 +79,135 @@ const Relation kNone{};
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
       {"BaseTable", "CUSTOMER", {"CUSTOMER"}, [] { return Shop::CustomerRows(); }},
-      {"RestrictScansTheKeyOrder", "CUSTOMER RESTRICT ( NAME > ^b^ )", {"CUSTOMER"},
+      {"RestrictScansTheKeyOrder",
+       "CUSTOMER RESTRICT ( NAME > ^b^ )",
+       {"CUSTOMER"},
        [] {
          return Restrict(Shop::CustomerRows(),
                          [](const Value& v) { return Upper(v("CUSTOMER.NAME")) > "B"; });
        }},
-      {"RestrictSeeksItsIndex", "CUSTOMER RESTRICT ( CITY = ^Rome^ )", {"CUSTOMER"},
+      {"RestrictSeeksItsIndex",
+       "CUSTOMER RESTRICT ( CITY = ^Rome^ )",
+       {"CUSTOMER"},
        [] {
          return Restrict(OrderedBy(Shop::CustomerTable(), {"CUSTOMER.CITY"}),
                          [](const Value& v) { return v("CUSTOMER.CITY") == "Rome"; });
        }},
-      {"RestrictSeeksTheKey", "CUSTOMER RESTRICT ( CUST = 4 .AND. NAME ~ ^D*^ )", {"CUSTOMER"},
+      {"RestrictSeeksTheKey",
+       "CUSTOMER RESTRICT ( CUST = 4 .AND. NAME ~ ^D*^ )",
+       {"CUSTOMER"},
        [] {
          return Restrict(Shop::CustomerRows(),
                          [](const Value& v) { return Number(v("CUSTOMER.CUST")) == 4; });
        }},
-      {"Project", "CUSTOMER PROJECT ( CITY , CUST )", {"CUSTOMER"},
-       [] { return Project(Shop::CustomerRows(), {"CUSTOMER.CITY", "CUSTOMER.CUST"}); }},
-      {"Product", "ITEMS PRODUCT CUSTOMER", {"ITEMS", "CUSTOMER"},
+      {"Project",
+       "CUSTOMER PROJECT ( CITY , CUST )",
+       {"CUSTOMER"},
+       [] {
+         return Project(Shop::CustomerRows(), {"CUSTOMER.CITY", "CUSTOMER.CUST"});
+       }},
+      {"Product",
+       "ITEMS PRODUCT CUSTOMER",
+       {"ITEMS", "CUSTOMER"},
        [] { return Product(Shop::ItemRows(), Shop::CustomerRows()); }},
-      {"RestrictedProduct", "ITEMS PRODUCT CUSTOMER RESTRICT ( CUST < 3 .AND. PRICE > 2 )",
+      {"RestrictedProduct",
+       "ITEMS PRODUCT CUSTOMER RESTRICT ( CUST < 3 .AND. PRICE > 2 )",
        {"ITEMS", "CUSTOMER"},
        [] {
          return Restrict(Product(Shop::ItemRows(), Shop::CustomerRows()), [](const Value& v) {
            return Number(v("CUSTOMER.CUST")) < 3 && Number(v("ITEMS.PRICE")) > 2;
          });
        }},
-      {"NaturalJoinParentsToChildren", "CUSTOMER NJOIN ORDERS", {"CUSTOMER", "ORDERS"},
+      {"NaturalJoinParentsToChildren",
+       "CUSTOMER NJOIN ORDERS",
+       {"CUSTOMER", "ORDERS"},
        [] {
          return Join(Shop::CustomerRows(), Shop::OrdersByCustomer(), kNone,
                      Shop::CustomerToOrders(), {"ORDERS.CUST"}, false, false);
        }},
-      {"NaturalJoinChildrenToParents", "orders njoin customer", {"ORDERS", "CUSTOMER"},
+      {"NaturalJoinChildrenToParents",
+       "orders njoin customer",
+       {"ORDERS", "CUSTOMER"},
        [] {
          return Join(Shop::OrderRows(), Shop::CustomerRows(), kNone, Shop::OrdersToCustomer(),
                      {"ORDERS.CUST"}, false, false);
        }},
-      {"NaturalJoinWithDuplicateKeys", "ITEMS NJOIN ORDERS", {"ITEMS", "ORDERS"},
+      {"NaturalJoinWithDuplicateKeys",
+       "ITEMS NJOIN ORDERS",
+       {"ITEMS", "ORDERS"},
        [] {
          return Join(Shop::ItemRows(), Shop::OrdersByItem(), kNone, Shop::ItemsToOrders(),
                      {"ORDERS.ITEM"}, false, false);
        }},
-      {"InnerJoinKeepsTheChildColumns", "CUSTOMER INNERJOIN ORDERS", {"CUSTOMER", "ORDERS"},
+      {"InnerJoinKeepsTheChildColumns",
+       "CUSTOMER INNERJOIN ORDERS",
+       {"CUSTOMER", "ORDERS"},
        [] {
          return Join(Shop::CustomerRows(), Shop::OrdersByCustomer(), kNone,
                      Shop::CustomerToOrders(), {}, false, false);
        }},
-      {"LeftOuterJoinParentsToChildren", "CUSTOMER LOJOIN ORDERS", {"CUSTOMER", "ORDERS"},
+      {"LeftOuterJoinParentsToChildren",
+       "CUSTOMER LOJOIN ORDERS",
+       {"CUSTOMER", "ORDERS"},
        [] {
          return Join(Shop::CustomerRows(), Shop::OrdersByCustomer(), kNone,
                      Shop::CustomerToOrders(), {"ORDERS.CUST"}, true, false);
        }},
-      {"LeftOuterJoinChildrenToParents", "ORDERS LOJOIN CUSTOMER", {"ORDERS", "CUSTOMER"},
+      {"LeftOuterJoinChildrenToParents",
+       "ORDERS LOJOIN CUSTOMER",
+       {"ORDERS", "CUSTOMER"},
        [] {
          return Join(Shop::OrderRows(), Shop::CustomerRows(), kNone, Shop::OrdersToCustomer(),
                      {"ORDERS.CUST"}, true, false);
        }},
-      {"RightOuterJoinParentsToChildren", "CUSTOMER ROJOIN ORDERS", {"CUSTOMER", "ORDERS"},
+      {"RightOuterJoinParentsToChildren",
+       "CUSTOMER ROJOIN ORDERS",
+       {"CUSTOMER", "ORDERS"},
        [] {
          return Join(Shop::CustomerRows(), Shop::OrdersByCustomer(), Shop::OrderRows(),
                      Shop::CustomerToOrders(), {"ORDERS.CUST"}, false, true);
        }},
-      {"RightOuterJoinChildrenToParents", "ORDERS ROJOIN CUSTOMER", {"ORDERS", "CUSTOMER"},
+      {"RightOuterJoinChildrenToParents",
+       "ORDERS ROJOIN CUSTOMER",
+       {"ORDERS", "CUSTOMER"},
        [] {
          return Join(Shop::OrderRows(), Shop::CustomerRows(), Shop::CustomerRows(),
                      Shop::OrdersToCustomer(), {"ORDERS.CUST"}, false, true);
        }},
-      {"FullOuterJoin", "CUSTOMER FULLOUTERJOIN ORDERS", {"CUSTOMER", "ORDERS"},
+      {"FullOuterJoin",
+       "CUSTOMER FULLOUTERJOIN ORDERS",
+       {"CUSTOMER", "ORDERS"},
        [] {
          return Join(Shop::CustomerRows(), Shop::OrdersByCustomer(), Shop::OrderRows(),
                      Shop::CustomerToOrders(), {"ORDERS.CUST"}, true, true);
        }},
-      {"IntersectParents", "CUSTOMER INTERSECT ORDERS", {"CUSTOMER", "ORDERS"},
+      {"IntersectParents",
+       "CUSTOMER INTERSECT ORDERS",
+       {"CUSTOMER", "ORDERS"},
        [] {
          return Filter(Shop::CustomerRows(), Shop::OrderRows(), Shop::CustomerToOrders(), true);
        }},
-      {"IntersectChildren", "ORDERS INTERSECT CUSTOMER", {"ORDERS", "CUSTOMER"},
+      {"IntersectChildren",
+       "ORDERS INTERSECT CUSTOMER",
+       {"ORDERS", "CUSTOMER"},
        [] {
          return Filter(Shop::OrderRows(), Shop::CustomerRows(), Shop::OrdersToCustomer(), true);
        }},
-      {"DifferenceParents", "CUSTOMER DIFFERENCE ORDERS", {"CUSTOMER", "ORDERS"},
+      {"DifferenceParents",
+       "CUSTOMER DIFFERENCE ORDERS",
+       {"CUSTOMER", "ORDERS"},
        [] {
          return Filter(Shop::CustomerRows(), Shop::OrderRows(), Shop::CustomerToOrders(), false);
        }},
-      {"DifferenceChildrenWithoutParents", "ORDERS DIFFERENCE CUSTOMER", {"ORDERS", "CUSTOMER"},
+      {"DifferenceChildrenWithoutParents",
+       "ORDERS DIFFERENCE CUSTOMER",
+       {"ORDERS", "CUSTOMER"},
        [] {
          return Filter(Shop::OrderRows(), Shop::CustomerRows(), Shop::OrdersToCustomer(), false);
        }},
-      {"Divide", "ORDERS PROJECT ( CUST, ITEM ) DIVIDE ITEMS", {"ORDERS", "ITEMS"},
+      {"Divide",
+       "ORDERS PROJECT ( CUST, ITEM ) DIVIDE ITEMS",
+       {"ORDERS", "ITEMS"},
        [] { return CustomersWithEvery(Shop::ItemRows()); }},
       {"DivideByARestrictedDivisor",
        "ORDERS PROJECT ( CUST, ITEM ) DIVIDE ( ITEMS RESTRICT ( PRICE < 3 ) )",
@@ -184,13 +225,13 @@ const std::vector<Case>& Cases() {
              Restrict(byCity, [](const Value& v) { return v("CUSTOMER.CITY") == "Rome"; }),
              Restrict(byCity, [](const Value& v) { return v("CUSTOMER.CITY") == "Oslo"; }));
        }},
-      {"UnionLeavesOutRowsOfTheLeft", "( CUSTOMER RESTRICT ( CITY = ^Rome^ ) ) UNION CUSTOMER",
+      {"UnionLeavesOutRowsOfTheLeft",
+       "( CUSTOMER RESTRICT ( CITY = ^Rome^ ) ) UNION CUSTOMER",
        {"CUSTOMER", "CUSTOMER"},
        [] {
          const Relation byCity = OrderedBy(Shop::CustomerTable(), {"CUSTOMER.CITY"});
-         return Union(
-             Restrict(byCity, [](const Value& v) { return v("CUSTOMER.CITY") == "Rome"; }),
-             Shop::CustomerRows());
+         return Union(Restrict(byCity, [](const Value& v) { return v("CUSTOMER.CITY") == "Rome"; }),
+                      Shop::CustomerRows());
        }},
       {"UnionWithoutTheKeyVisible",
        "( CUSTOMER PROJECT ( CITY ) RESTRICT ( CITY <> ^Oslo^ ) ) UNION ( CUSTOMER PROJECT ( "
@@ -198,34 +239,34 @@ const std::vector<Case>& Cases() {
        {"CUSTOMER", "CUSTOMER"},
        [] {
          const Relation cities = Project(Shop::CustomerRows(), {"CUSTOMER.CITY"});
-         return Union(
-             Restrict(cities, [](const Value& v) { return v("CUSTOMER.CITY") != "Oslo"; }),
-             cities);
+         return Union(Restrict(cities, [](const Value& v) { return v("CUSTOMER.CITY") != "Oslo"; }),
+                      cities);
        }},
-      {"ThreeTablesFromTheLeft", "ORDERS NJOIN CUSTOMER NJOIN ITEMS",
+      {"ThreeTablesFromTheLeft",
+       "ORDERS NJOIN CUSTOMER NJOIN ITEMS",
        {"ORDERS", "CUSTOMER", "ITEMS"},
        [] {
          const Relation withCustomers =
              Join(Shop::OrderRows(), Shop::CustomerRows(), kNone, Shop::OrdersToCustomer(),
                   {"ORDERS.CUST"}, false, false);
-         return Join(withCustomers, Shop::ItemRows(), kNone, Shop::OrdersToItems(),
-                     {"ORDERS.ITEM"}, false, false);
+         return Join(withCustomers, Shop::ItemRows(), kNone, Shop::OrdersToItems(), {"ORDERS.ITEM"},
+                     false, false);
        }},
-      {"ThreeTablesRightNested", "CUSTOMER NJOIN ( ORDERS NJOIN ITEMS )",
+      {"ThreeTablesRightNested",
+       "CUSTOMER NJOIN ( ORDERS NJOIN ITEMS )",
        {"CUSTOMER", "ORDERS", "ITEMS"},
        [] {
-         const Relation withItems =
-             Join(Shop::OrdersByCustomer(), Shop::ItemRows(), kNone, Shop::OrdersToItems(),
-                  {"ORDERS.ITEM"}, false, false);
+         const Relation withItems = Join(Shop::OrdersByCustomer(), Shop::ItemRows(), kNone,
+                                         Shop::OrdersToItems(), {"ORDERS.ITEM"}, false, false);
          return Join(Shop::CustomerRows(), withItems, kNone, Shop::CustomerToOrders(),
                      {"ORDERS.CUST"}, false, false);
        }},
-      {"LeftOuterJoinOfANode", "CUSTOMER LOJOIN ( ORDERS NJOIN ITEMS )",
+      {"LeftOuterJoinOfANode",
+       "CUSTOMER LOJOIN ( ORDERS NJOIN ITEMS )",
        {"CUSTOMER", "ORDERS", "ITEMS"},
        [] {
-         const Relation withItems =
-             Join(Shop::OrdersByCustomer(), Shop::ItemRows(), kNone, Shop::OrdersToItems(),
-                  {"ORDERS.ITEM"}, false, false);
+         const Relation withItems = Join(Shop::OrdersByCustomer(), Shop::ItemRows(), kNone,
+                                         Shop::OrdersToItems(), {"ORDERS.ITEM"}, false, false);
          return Join(Shop::CustomerRows(), withItems, kNone, Shop::CustomerToOrders(),
                      {"ORDERS.CUST"}, true, false);
        }},
@@ -233,14 +274,15 @@ const std::vector<Case>& Cases() {
        "( ORDERS RESTRICT ( QTY > 1 ) ) NJOIN ( CUSTOMER RESTRICT ( CITY = ^Bern^ ) )",
        {"ORDERS", "CUSTOMER"},
        [] {
-         const Relation orders =
-             Restrict(Shop::OrderRows(), [](const Value& v) { return Number(v("ORDERS.QTY")) > 1; });
+         const Relation orders = Restrict(
+             Shop::OrderRows(), [](const Value& v) { return Number(v("ORDERS.QTY")) > 1; });
          const Relation customers = Restrict(
              Shop::CustomerRows(), [](const Value& v) { return v("CUSTOMER.CITY") == "Bern"; });
          return Join(orders, customers, kNone, Shop::OrdersToCustomer(), {"ORDERS.CUST"}, false,
                      false);
        }},
-      {"RestrictedJoin", "ORDERS NJOIN CUSTOMER RESTRICT ( CITY = ^Bern^ .OR. QTY > 3 )",
+      {"RestrictedJoin",
+       "ORDERS NJOIN CUSTOMER RESTRICT ( CITY = ^Bern^ .OR. QTY > 3 )",
        {"ORDERS", "CUSTOMER"},
        [] {
          return Restrict(Join(Shop::OrderRows(), Shop::CustomerRows(), kNone,
@@ -249,37 +291,43 @@ const std::vector<Case>& Cases() {
                            return v("CUSTOMER.CITY") == "Bern" || Number(v("ORDERS.QTY")) > 3;
                          });
        }},
-      {"RestrictedJoinSeeksTheLeft", "ORDERS NJOIN CUSTOMER RESTRICT ( ORDNO = 5 )",
+      {"RestrictedJoinSeeksTheLeft",
+       "ORDERS NJOIN CUSTOMER RESTRICT ( ORDNO = 5 )",
        {"ORDERS", "CUSTOMER"},
        [] {
          return Restrict(Join(Shop::OrderRows(), Shop::CustomerRows(), kNone,
                               Shop::OrdersToCustomer(), {"ORDERS.CUST"}, false, false),
                          [](const Value& v) { return Number(v("ORDERS.ORDNO")) == 5; });
        }},
-      {"JoinOfAProjection", "( CUSTOMER PROJECT ( CUST, NAME ) ) LOJOIN ORDERS",
+      {"JoinOfAProjection",
+       "( CUSTOMER PROJECT ( CUST, NAME ) ) LOJOIN ORDERS",
        {"CUSTOMER", "ORDERS"},
        [] {
          return Join(Project(Shop::CustomerRows(), {"CUSTOMER.CUST", "CUSTOMER.NAME"}),
                      Shop::OrdersByCustomer(), kNone, Shop::CustomerToOrders(), {"ORDERS.CUST"},
                      true, false);
        }},
-      {"JoinOfAnIntersection", "( ORDERS INTERSECT CUSTOMER ) NJOIN ITEMS",
+      {"JoinOfAnIntersection",
+       "( ORDERS INTERSECT CUSTOMER ) NJOIN ITEMS",
        {"ORDERS", "CUSTOMER", "ITEMS"},
        [] {
          const Relation linked =
              Filter(Shop::OrderRows(), Shop::CustomerRows(), Shop::OrdersToCustomer(), true);
-         return Join(linked, Shop::ItemRows(), kNone, Shop::OrdersToItems(), {"ORDERS.ITEM"},
-                     false, false);
+         return Join(linked, Shop::ItemRows(), kNone, Shop::OrdersToItems(), {"ORDERS.ITEM"}, false,
+                     false);
        }},
       // ORDERS has keys to both tables of the right: the last one (ITEM) links them, and the
       // product is searched through the ITEMS key, each item with every customer.
-      {"JoinThroughTheLastMatchingKey", "ORDERS NJOIN ( CUSTOMER PRODUCT ITEMS )",
+      {"JoinThroughTheLastMatchingKey",
+       "ORDERS NJOIN ( CUSTOMER PRODUCT ITEMS )",
        {"ORDERS", "CUSTOMER", "ITEMS"},
        [] {
          return Join(Shop::OrderRows(), Product(Shop::CustomerRows(), Shop::ItemRows()), kNone,
                      Shop::OrdersToItems(), {"ORDERS.ITEM"}, false, false);
        }},
-      {"DerivedTableOfADerivedTable", "Romans NJOIN ORDERS", {"CUSTOMER", "ORDERS"},
+      {"DerivedTableOfADerivedTable",
+       "Romans NJOIN ORDERS",
+       {"CUSTOMER", "ORDERS"},
        [] {
          const Relation romans =
              Restrict(OrderedBy(Shop::CustomerTable(), {"CUSTOMER.CITY"}),

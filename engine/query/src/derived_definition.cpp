@@ -191,8 +191,8 @@ const catalog::ForeignKey* FindLink(const TableDefinition& left, const TableDefi
   return link;
 }
 
-OperandDefinition BuildBinaryNode(Session& session, RelationalOperator op,
-                                  OperandDefinition left, OperandDefinition right) {
+OperandDefinition BuildBinaryNode(Session& session, RelationalOperator op, OperandDefinition left,
+                                  OperandDefinition right) {
   const catalog::ForeignKey* link = nullptr;
   if (NeedsLink(op) || op == RelationalOperator::kDivide) link = FindLink(*left, *right);
   if (NeedsLink(op) && link == nullptr) {
@@ -250,12 +250,12 @@ OperandDefinition BuildBinaryNode(Session& session, RelationalOperator op,
       cursor = MakeLinkJoinCursor(op, *link, std::move(leftCursor), std::move(rightCursor));
       break;
     case RelationalOperator::kUnion:
-      cursor = MakeUnionCursor(std::move(*unionColumns), std::move(leftCursor),
-                               std::move(rightCursor));
+      cursor =
+          MakeUnionCursor(std::move(*unionColumns), std::move(leftCursor), std::move(rightCursor));
       break;
     case RelationalOperator::kDivide:
-      cursor = MakeDivideCursor(*link, *division.plan, std::move(leftCursor),
-                                std::move(rightCursor));
+      cursor =
+          MakeDivideCursor(*link, *division.plan, std::move(leftCursor), std::move(rightCursor));
       break;
     default:
       InternalFailure(session, failure::kUnknownOperator);

@@ -44,8 +44,7 @@ class DivideCursor final : public RelationalNode {
   }
 
  protected:
-  bool Produce(Session& session, const catalog::Index*, NavigationMode mode,
-               bool* found) override {
+  bool Produce(Session& session, const catalog::Index*, NavigationMode mode, bool* found) override {
     return Groups(session, mode, found);
   }
 
@@ -124,7 +123,9 @@ class DivideCursor final : public RelationalNode {
   bool CoversDivisor(Session& session, const std::string& group, bool* covers) {
     *covers = true;
     bool divisorRow = false;
-    if (!right()->Navigate(session, nullptr, NavigationMode::kFirst, &divisorRow)) return false;
+    if (!NavigateOperand(session, Side::kRight, nullptr, NavigationMode::kFirst, &divisorRow)) {
+      return false;
+    }
     while (divisorRow) {
       std::string part;
       if (!DivisorKey(session, &part)) return false;
@@ -134,7 +135,9 @@ class DivideCursor final : public RelationalNode {
         *covers = false;
         return true;
       }
-      if (!right()->Navigate(session, nullptr, NavigationMode::kNext, &divisorRow)) return false;
+      if (!NavigateOperand(session, Side::kRight, nullptr, NavigationMode::kNext, &divisorRow)) {
+        return false;
+      }
     }
     return true;
   }
@@ -166,7 +169,8 @@ class DivideCursor final : public RelationalNode {
       bool covers = false;
       if (!QuotientKey(session, &group) || !CoversDivisor(session, group, &covers)) return false;
       // Back to the group's first row (covered) or to its far end (to leave it).
-      const NavigationMode back = covers || !forward ? NavigationMode::kFirst : NavigationMode::kLast;
+      const NavigationMode back =
+          covers || !forward ? NavigationMode::kFirst : NavigationMode::kLast;
       if (!Seek(session, back, group, &onRow)) return false;
       if (covers) {
         group_ = std::move(group);
@@ -210,14 +214,13 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 }  // namespace
 
 DivisionCheck PlanDivision(const catalog::TableDefinition& left,
-                           const catalog::TableDefinition& right,
-                           const catalog::ForeignKey* link) {
+                           const catalog::TableDefinition& right, const catalog::ForeignKey* link) {
   DivisionCheck check;
   const std::string attempt =
       "Attempt to divide " + Quoted(left.name) + " by " + Quoted(right.name);
   if (link == nullptr || link->columns.empty() || !IsForeignKeyOf(*link, left)) {
-    check.refusal = attempt + " with no Foreign Key from " + Quoted(left.name) +
-                    " referencing " + Quoted(right.name) + ".";
+    check.refusal = attempt + " with no Foreign Key from " + Quoted(left.name) + " referencing " +
+                    Quoted(right.name) + ".";
     return check;
   }
   const catalog::TableDefinition& dividend = link->columns.front()->Table();
@@ -244,8 +247,8 @@ DivisionCheck PlanDivision(const catalog::TableDefinition& left,
   return check;
 }
 
-std::unique_ptr<OperatorCursor> MakeDivideCursor(const catalog::ForeignKey& link,
-                                                 DivisionPlan plan, std::unique_ptr<Cursor> left,
+std::unique_ptr<OperatorCursor> MakeDivideCursor(const catalog::ForeignKey& link, DivisionPlan plan,
+                                                 std::unique_ptr<Cursor> left,
                                                  std::unique_ptr<Cursor> right) {
   return std::make_unique<DivideCursor>(link, plan, std::move(left), std::move(right));
 }

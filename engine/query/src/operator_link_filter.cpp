@@ -19,8 +19,9 @@ class LinkFilterCursor final : public RelationalNode {
     auto left = CloneLeft();
     auto right = CloneRight();
     if (!left || !right) return nullptr;
-    auto copy = std::make_unique<LinkFilterCursor>(static_cast<RelationalOperator>(operatorNumber()),
-                                                   *link(), std::move(left), std::move(right));
+    auto copy =
+        std::make_unique<LinkFilterCursor>(static_cast<RelationalOperator>(operatorNumber()),
+                                           *link(), std::move(left), std::move(right));
     copy->SetRestriction(restriction().Clone());
     return copy;
   }

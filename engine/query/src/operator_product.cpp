@@ -10,8 +10,8 @@ namespace {
 class ProductCursor final : public RelationalNode {
  public:
   ProductCursor(std::unique_ptr<Cursor> left, std::unique_ptr<Cursor> right)
-      : RelationalNode(static_cast<int16_t>(RelationalOperator::kProduct), nullptr,
-                       std::move(left), std::move(right)) {}
+      : RelationalNode(static_cast<int16_t>(RelationalOperator::kProduct), nullptr, std::move(left),
+                       std::move(right)) {}
 
   std::unique_ptr<Cursor> Clone() const override {
     auto left = CloneLeft();
@@ -41,13 +41,13 @@ class ProductCursor final : public RelationalNode {
  private:
   bool NestedLoops(Session& session, const Drive& outer, NavigationMode mode, bool* found) {
     *found = false;
-    Cursor& inner = Operand(Other(outer.side));
+    const Side inner = Other(outer.side);
     const bool continuing = mode == NavigationMode::kNext || mode == NavigationMode::kPrevious;
     // On a pair, whichever walk made it, the pair that follows in this walk's order has the
     // inner operand's next row (previous going backwards).
     if (continuing && positioned_) {
       bool innerRow = false;
-      if (!inner.Navigate(session, nullptr, mode, &innerRow)) return false;
+      if (!NavigateOperand(session, inner, nullptr, mode, &innerRow)) return false;
       if (innerRow) {
         *found = true;
         return true;
@@ -62,7 +62,7 @@ class ProductCursor final : public RelationalNode {
                                        ? NavigationMode::kFirst
                                        : NavigationMode::kLast;
     bool innerRow = false;
-    if (!inner.Navigate(session, nullptr, restart, &innerRow)) return false;
+    if (!NavigateOperand(session, inner, nullptr, restart, &innerRow)) return false;
     positioned_ = innerRow;
     *found = innerRow;
     return true;

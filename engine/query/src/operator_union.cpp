@@ -10,8 +10,8 @@
 // the key row by row.
 #include <algorithm>
 
-#include "derived_failures.h"
 #include "catalog/names.h"
+#include "derived_failures.h"
 #include "frame/warnings.h"
 #include "query/condition_index.h"
 #include "query/relational_node.h"
@@ -30,8 +30,8 @@ class UnionCursor final : public RelationalNode {
  public:
   UnionCursor(std::vector<UnionColumnPair> columns, std::unique_ptr<Cursor> left,
               std::unique_ptr<Cursor> right)
-      : RelationalNode(static_cast<int16_t>(RelationalOperator::kUnion), nullptr,
-                       std::move(left), std::move(right)),
+      : RelationalNode(static_cast<int16_t>(RelationalOperator::kUnion), nullptr, std::move(left),
+                       std::move(right)),
         columns_(std::move(columns)) {}
 
   std::unique_ptr<Cursor> Clone() const override {
@@ -115,8 +115,7 @@ class UnionCursor final : public RelationalNode {
     return false;
   }
 
-  bool Start(Session& session, Side side, const Source& source, NavigationMode mode,
-             bool* found) {
+  bool Start(Session& session, Side side, const Source& source, NavigationMode mode, bool* found) {
     phase_ = side;
     return SideRows(session, side, source, mode, found);
   }
@@ -253,7 +252,7 @@ class UnionCursor final : public RelationalNode {
     bool onRow = false;
     if (bySearch) {
       if (!Search(session, Side::kLeft, NavigationMode::kFirst, value, *key, &onRow)) return false;
-    } else if (!left().Navigate(session, nullptr, NavigationMode::kFirst, &onRow)) {
+    } else if (!NavigateOperand(session, Side::kLeft, nullptr, NavigationMode::kFirst, &onRow)) {
       return false;
     }
     while (onRow) {
@@ -265,7 +264,7 @@ class UnionCursor final : public RelationalNode {
       }
       const bool moved =
           bySearch ? Search(session, Side::kLeft, NavigationMode::kNext, value, *key, &onRow)
-                   : left().Navigate(session, nullptr, NavigationMode::kNext, &onRow);
+                   : NavigateOperand(session, Side::kLeft, nullptr, NavigationMode::kNext, &onRow);
       if (!moved) return false;
     }
     return true;

@@ -116,8 +116,7 @@ bool RelationalNode::MakeReference(Session& session, std::string* reference) {
   return true;
 }
 
-bool RelationalNode::FindByReference(Session& session, std::string_view* reference,
-                                     bool* found) {
+bool RelationalNode::FindByReference(Session& session, std::string_view* reference, bool* found) {
   *found = false;
   bool all = true;
   for (Side side : {Side::kLeft, Side::kRight}) {
@@ -140,21 +139,67 @@ bool RelationalNode::FindByReference(Session& session, std::string_view* referen
   return true;
 }
 
-bool RelationalNode::Move(Session& session, const Drive& drive, NavigationMode mode,
-                          bool* found) {
+bool RelationalNode::Move(Session& session, const Drive& drive, NavigationMode mode, bool* found) {
   if (drive.index != nullptr) {
     return Search(session, drive.side, mode, drive.key, *drive.index, found);
   }
   if (drive.inNodeOrder && restriction().SeeksFor(drive.order)) {
     return Search(session, Side::kLeft, mode, restriction().key, *restriction().index, found);
   }
-  return Operand(drive.side).Navigate(session, drive.inNodeOrder ? drive.order : nullptr, mode,
-                                      found);
+  return NavigateOperand(session, drive.side, drive.inNodeOrder ? drive.order : nullptr, mode,
+                         found);
 }
 
-bool RelationalNode::Search(Session& session, Side side, NavigationMode mode,
-                            std::string_view key, const catalog::Index& index, bool* found) {
+bool RelationalNode::NavigateOperand(Session& session, Side side, const catalog::Index* order,
+                                     NavigationMode mode, bool* found) {
+  *found = false;
+  if (!RestoreOrder(session, side)) return false;
+  return Operand(side).Navigate(session, order, mode, found);
+}
+
+bool RelationalNode::Search(Session& session, Side side, NavigationMode mode, std::string_view key,
+                            const catalog::Index& index, bool* found) {
+  *found = false;
+  if (!KeepSearchOrder(session, side, index)) return false;
   return KeySearchWithinRestriction(session, Operand(side), mode, key, index, found);
+}
+
+namespace {
+
+int16_t PositionOf(const catalog::TableDefinition& table, const catalog::Index& index) {
+  auto at = std::find(table.indexes.begin(), table.indexes.end(), &index);
+  return at == table.indexes.end() ? 0 : static_cast<int16_t>(at - table.indexes.begin() + 1);
+}
+
+}  // namespace
+
+bool RelationalNode::KeepSearchOrder(Session& session, Side side, const catalog::Index& index) {
+  auto* table = dynamic_cast<TableCursor*>(&Operand(side));
+  if (table == nullptr || table->dataFile() == nullptr || table->SlotOf(index) == 0) return true;
+  const int16_t position = PositionOf(table->table(), index);
+  if (position == 0 || table->orderPosition() == position) return true;
+  KeptOrder& kept = keptOrders_[static_cast<int>(side)];
+  // The first order the node changes (or one set by another since) is the one to put back.
+  if (kept.index == nullptr || table->orderPosition() != PositionOf(table->table(), *kept.index)) {
+    kept.previousPosition = table->orderPosition();
+  }
+  kept.index = &index;
+  return table->SetOrder(session, index);
+}
+
+bool RelationalNode::RestoreOrder(Session& session, Side side) {
+  KeptOrder& kept = keptOrders_[static_cast<int>(side)];
+  if (kept.index == nullptr) return true;
+  const KeptOrder restore = kept;
+  kept = KeptOrder();
+  auto* table = dynamic_cast<TableCursor*>(&Operand(side));
+  if (table == nullptr || table->dataFile() == nullptr) return true;
+  const auto& indexes = table->table().indexes;
+  if (table->orderPosition() != PositionOf(table->table(), *restore.index) ||
+      restore.previousPosition < 1 || restore.previousPosition > static_cast<int>(indexes.size())) {
+    return true;
+  }
+  return table->SetOrder(session, *indexes[static_cast<size_t>(restore.previousPosition - 1)]);
 }
 
 bool RelationalNode::KeepLinkOf(Session& session, Side driver) {
@@ -170,15 +215,13 @@ bool RelationalNode::KeepLinkOf(Session& session, Side driver) {
   return true;
 }
 
-bool RelationalNode::FindPartner(Session& session, Side driver, NavigationMode mode,
-                                 bool* found) {
+bool RelationalNode::FindPartner(Session& session, Side driver, NavigationMode mode, bool* found) {
   *found = false;
   if (!KeepLinkOf(session, driver)) return false;
   return Search(session, Other(driver), mode, linkKey(), *linkIndex(), found);
 }
 
-bool RelationalNode::NextPartner(Session& session, Side driver, NavigationMode mode,
-                                 bool* found) {
+bool RelationalNode::NextPartner(Session& session, Side driver, NavigationMode mode, bool* found) {
   *found = false;
   if (linkIndex() == nullptr) return true;
   return Search(session, Other(driver), mode, linkKey(), *linkIndex(), found);

@@ -137,8 +137,8 @@ class Parser {
   }
 
   std::nullptr_t Fail(std::string_view message) {
-    AddMessage(session_, "Syntax error at posn " + std::to_string(pos_ + 1) + ": " +
-                             std::string(message));
+    AddMessage(session_,
+               "Syntax error at posn " + std::to_string(pos_ + 1) + ": " + std::string(message));
     return nullptr;
   }
 

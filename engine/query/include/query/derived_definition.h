@@ -46,7 +46,7 @@ bool IsForeignKeyOf(const catalog::ForeignKey& key, const catalog::TableDefiniti
 // The node of a binary operator over two operands (both are consumed). On failure (no link
 // where the operator needs one, operands the operator cannot combine) the messages are in the
 // session and the answer is nullptr.
-OperandDefinition BuildBinaryNode(Session& session, RelationalOperator op,
-                                  OperandDefinition left, OperandDefinition right);
+OperandDefinition BuildBinaryNode(Session& session, RelationalOperator op, OperandDefinition left,
+                                  OperandDefinition right);
 
 }  // namespace k8::query

@@ -86,6 +86,9 @@ class RelationalNode : public OperatorCursor {
   void SetHasRow(Side side, bool has);
 
   bool Move(Session& session, const Drive& drive, NavigationMode mode, bool* found);
+  // Plain navigation of an operand in its own order (order: the order index, for the left).
+  bool NavigateOperand(Session& session, Side side, const catalog::Index* order,
+                       NavigationMode mode, bool* found);
   // A key search on an operand that also skips the rows a table operand's own restriction
   // refuses (a table cursor's key search does not evaluate it).
   bool Search(Session& session, Side side, NavigationMode mode, std::string_view key,
@@ -111,6 +114,19 @@ class RelationalNode : public OperatorCursor {
   // Where PairWalk stands: on a pair, on a driver row without partners, or on no row.
   enum class Pairing : uint8_t { kNone, kPaired, kUnmatched };
   Pairing pairing_ = Pairing::kNone;
+
+ private:
+  // A table operand searched through an index is left in that index's order: a table cursor's
+  // key search would otherwise switch its data file's order there and back for every partner,
+  // and each switch finds the current row again in the index. The order the operand had is put
+  // back before it moves in its own order, unless someone else has changed it meanwhile.
+  struct KeptOrder {
+    const catalog::Index* index = nullptr;  // the order the node left, or nullptr
+    int16_t previousPosition = 0;           // the table's order position before the node's
+  };
+  bool KeepSearchOrder(Session& session, Side side, const catalog::Index& index);
+  bool RestoreOrder(Session& session, Side side);
+  KeptOrder keptOrders_[2];
 };
 
 }  // namespace k8::query

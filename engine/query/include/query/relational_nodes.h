@@ -59,7 +59,7 @@ std::unique_ptr<OperatorCursor> MakeUnionCursor(std::vector<UnionColumnPair> col
 // whose key columns are the quotient columns (in any order) followed by the link's columns.
 struct DivisionPlan {
   const catalog::Index* quotientIndex = nullptr;
-  size_t quotientColumns = 0;  // the leading key columns of quotientIndex
+  size_t quotientColumns = 0;                         // the leading key columns of quotientIndex
   const catalog::TableDefinition* divisor = nullptr;  // the referenced table
 };
 // The plan, or the text of the message that refuses the division.
@@ -69,8 +69,8 @@ struct DivisionCheck {
 };
 DivisionCheck PlanDivision(const catalog::TableDefinition& left,
                            const catalog::TableDefinition& right, const catalog::ForeignKey* link);
-std::unique_ptr<OperatorCursor> MakeDivideCursor(const catalog::ForeignKey& link,
-                                                 DivisionPlan plan, std::unique_ptr<Cursor> left,
+std::unique_ptr<OperatorCursor> MakeDivideCursor(const catalog::ForeignKey& link, DivisionPlan plan,
+                                                 std::unique_ptr<Cursor> left,
                                                  std::unique_ptr<Cursor> right);
 
 }  // namespace k8::query

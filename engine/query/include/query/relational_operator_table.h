@@ -30,10 +30,10 @@ enum class RelationalOperator : int16_t {
 };
 
 struct RelationalOperatorEntry {
-  std::string keyword;       // matched without regard to case
-  std::string displayName;   // "Restrict ( )", "Natural Join" ...
-  std::string displayForm;   // the keyword, except "RESTRICT (  )" and "SET ORDER (  )"
-  int16_t operandCount = 0;  // 1 unary, 2 binary
+  std::string keyword;                // matched without regard to case
+  std::string displayName;            // "Restrict ( )", "Natural Join" ...
+  std::string displayForm;            // the keyword, except "RESTRICT (  )" and "SET ORDER (  )"
+  int16_t operandCount = 0;           // 1 unary, 2 binary
   std::array<uint8_t, 2> reserved{};  // 0; no operation reads them
 };
 
