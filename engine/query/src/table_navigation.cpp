@@ -74,14 +74,14 @@ bool PositionWithCondition(Session& session, TableInstance& instance, Navigation
   return true;
 }
 
-bool SetOrder(Session& session, TableInstance& instance, const catalog::TextArg& specification) {
-  if (catalog::IsMissingOrEmpty(specification)) {
+bool SetOrder(Session& session, TableInstance& instance, const catalog::TextArg& orderText) {
+  if (catalog::IsMissingOrEmpty(orderText)) {
     instance.orderIndex = nullptr;
     return true;
   }
   const std::string& tableName = instance.definition->name;
   std::vector<catalog::Column*> columns;
-  for (const std::string& name : catalog::ParseColumnList(*specification)) {
+  for (const std::string& name : catalog::ParseColumnList(*orderText)) {
     ColumnBinding* binding = FindBinding(session, instance, name);
     if (binding == nullptr) {
       AddMessage(session, "Column " + InQuotes(name) +
@@ -101,7 +101,7 @@ bool SetOrder(Session& session, TableInstance& instance, const catalog::TextArg&
     }
   }
   if (chosen == nullptr) {
-    AddMessage(session, "The order expression " + InQuotes(*specification) +
+    AddMessage(session, "The order expression " + InQuotes(*orderText) +
                             " cannot be satisfied by an existing index in the table " +
                             InQuotes(tableName) + ".");
     return false;

@@ -25,9 +25,9 @@ bool PositionWithCondition(Session& session, TableInstance& instance, Navigation
                            bool* found);
 
 // DB_SETORDER: an index whose key columns are exactly the listed columns, in order, orders the
-// rows from now on; an empty specification returns to the default order (the data file keeps
+// rows from now on; an empty order text returns to the default order (the data file keeps
 // the order it had). The current row does not move.
-bool SetOrder(Session& session, TableInstance& instance, const catalog::TextArg& specification);
+bool SetOrder(Session& session, TableInstance& instance, const catalog::TextArg& orderText);
 
 // DB_GETNUMROWS: the data file's record count (deleted records included until a pack); -1 and
 // a failure for a derived table.
