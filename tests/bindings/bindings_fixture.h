@@ -21,6 +21,7 @@
 #include "K8DBN200.h"
 #include "frame/session.h"
 #include "message_box_recorder.h"
+#include "warning_recorder.h"
 #include "platform/controls.h"
 #include "platform/window.h"
 #include "qt_environment.h"
@@ -29,23 +30,6 @@
 namespace k8test {
 
 using Messages = std::vector<std::string>;
-
-// Messages of every report, split at the 47-hyphen separator lines.
-inline Messages& ReportedMessages() {
-  static Messages messages;
-  return messages;
-}
-
-inline void RecordWarnings(const char* text) {
-  static const std::string kSeparator =
-      "\r\n-----------------------------------------------\r\n";
-  std::string rest = text;
-  for (size_t at; (at = rest.find(kSeparator)) != std::string::npos;) {
-    ReportedMessages().push_back(rest.substr(0, at));
-    rest.erase(0, at + kSeparator.size());
-  }
-  ReportedMessages().push_back(rest);
-}
 
 // One message a spied control was sent, with the data it pointed to.
 struct SpiedMessage {

@@ -16,25 +16,9 @@
 #include "frame/session.h"
 #include "frame/warnings.h"
 #include "temp_dir.h"
+#include "warning_recorder.h"
 
 namespace k8test {
-
-// Messages of every report, split at the 47-hyphen separator lines.
-inline std::vector<std::string>& ReportedMessages() {
-  static std::vector<std::string> messages;
-  return messages;
-}
-
-inline void RecordWarnings(const char* text) {
-  static const std::string kSeparator =
-      "\r\n-----------------------------------------------\r\n";
-  std::string rest = text;
-  for (size_t at; (at = rest.find(kSeparator)) != std::string::npos;) {
-    ReportedMessages().push_back(rest.substr(0, at));
-    rest.erase(0, at + kSeparator.size());
-  }
-  ReportedMessages().push_back(rest);
-}
 
 using Bytes = std::vector<uint8_t>;
 

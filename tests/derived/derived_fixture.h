@@ -25,24 +25,9 @@
 #include "query/relational_analyzer.h"
 #include "query/table_instance.h"
 #include "temp_dir.h"
+#include "warning_recorder.h"
 
 namespace k8test {
-
-// Messages of every report, split at the 47-hyphen separator lines.
-inline std::vector<std::string>& ReportedMessages() {
-  static std::vector<std::string> messages;
-  return messages;
-}
-
-inline void RecordWarnings(const char* text) {
-  static const std::string kSeparator = "\r\n-----------------------------------------------\r\n";
-  std::string rest = text;
-  for (size_t at; (at = rest.find(kSeparator)) != std::string::npos;) {
-    ReportedMessages().push_back(rest.substr(0, at));
-    rest.erase(0, at + kSeparator.size());
-  }
-  ReportedMessages().push_back(rest);
-}
 
 // A value as the column calls read it: numbers right-aligned in their width with their
 // decimals, texts without trailing blanks.

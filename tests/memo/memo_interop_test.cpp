@@ -9,29 +9,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "python_dbf.h"
 #include "memo_fixture.h"
 
 namespace {
 
 using k8test::Letters;
 
-constexpr const char* kPython = "/usr/bin/python3";
-
-bool RunPython(const std::string& scriptPath, std::string* output) {
-  std::string command = std::string(kPython) + " " + scriptPath + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return false;
-  std::array<char, 4096> chunk;
-  size_t n;
-  output->clear();
-  while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) output->append(chunk.data(), n);
-  return pclose(pipe) == 0;
-}
-
-bool PythonDbfAvailable() {
-  std::string command = std::string(kPython) + " -c 'import dbf' >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
+using k8test::kPython;
+using k8test::PythonDbfAvailable;
+using k8test::RunPython;
 
 // The memo texts of the rows; python3-dbf prints them with repr().
 const std::string kTexts[] = {"Hello, memo.", Letters(600), "line one\r\nline two\r\n",

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "python_dbf.h"
 #include "restructure_fixture.h"
 
 namespace k8test {
@@ -14,23 +15,6 @@ namespace {
 using k8::catalog::OpenState;
 
 const char* const kCouldNotOpen = "Could not open the catalog \"DATA\".";
-constexpr const char* kPython = "/usr/bin/python3";
-
-bool RunPython(const std::string& script, std::string* output) {
-  const std::string command = std::string(kPython) + " " + script + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return false;
-  std::array<char, 4096> chunk;
-  size_t n;
-  output->clear();
-  while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) output->append(chunk.data(), n);
-  return pclose(pipe) == 0;
-}
-
-bool PythonDbfAvailable() {
-  const std::string command = std::string(kPython) + " -c 'import dbf' >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
 
 class AdoptTest : public RestructureTest {
  protected:

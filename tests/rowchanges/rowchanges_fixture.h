@@ -28,26 +28,10 @@
 #include "K8DBN200.h"
 #include "frame/session.h"
 #include "message_box_recorder.h"
+#include "warning_recorder.h"
 #include "temp_dir.h"
 
 namespace k8test {
-
-inline std::vector<std::string>& ReportedMessages() {
-  static std::vector<std::string> messages;
-  return messages;
-}
-
-// Splits each reported text at the 47-hyphen separator lines.
-inline void RecordWarnings(const char* text) {
-  static const std::string kSeparator =
-      "\r\n-----------------------------------------------\r\n";
-  std::string rest = text;
-  for (size_t at; (at = rest.find(kSeparator)) != std::string::npos;) {
-    ReportedMessages().push_back(rest.substr(0, at));
-    rest.erase(0, at + kSeparator.size());
-  }
-  ReportedMessages().push_back(rest);
-}
 
 using Messages = std::vector<std::string>;
 using Row = std::vector<std::string>;

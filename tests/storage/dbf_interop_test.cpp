@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "python_dbf.h"
 #include "storage/dbf_builder.h"
 #include "storage/dbf_table.h"
 #include "storage/field_list.h"
@@ -20,24 +21,9 @@ namespace {
 
 using k8::DbfTable;
 
-constexpr const char* kPython = "/usr/bin/python3";
-
-// Runs a Python script; its standard output, and whether it exited with 0.
-bool RunPython(const std::string& scriptPath, std::string* output) {
-  std::string command = std::string(kPython) + " " + scriptPath + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return false;
-  std::array<char, 4096> chunk;
-  size_t n;
-  output->clear();
-  while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) output->append(chunk.data(), n);
-  return pclose(pipe) == 0;
-}
-
-bool PythonDbfAvailable() {
-  std::string command = std::string(kPython) + " -c 'import dbf' >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
+using k8test::kPython;
+using k8test::PythonDbfAvailable;
+using k8test::RunPython;
 
 class InteropTest : public k8test::StorageTest {
  protected:

@@ -7,28 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "python_dbf.h"
 #include "query/real48.h"
 #include "tables_fixture.h"
 
 namespace k8test {
 namespace {
-
-constexpr const char* kPython = "/usr/bin/python3";
-
-bool RunPython(const std::string& script, std::string* output) {
-  const std::string command = std::string(kPython) + " " + script + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return false;
-  std::array<char, 4096> chunk;
-  size_t n;
-  output->clear();
-  while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) output->append(chunk.data(), n);
-  return pclose(pipe) == 0;
-}
-
-bool PythonDbfAvailable() {
-  return std::system((std::string(kPython) + " -c 'import dbf' >/dev/null 2>&1").c_str()) == 0;
-}
 
 class InteropTest : public TablesTest {
  protected:

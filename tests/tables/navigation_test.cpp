@@ -191,16 +191,16 @@ class ReferenceWalkTest : public NavigationModelTest {};
 // from it in that order, because the search switches the data file's order only for itself.
 TEST_F(ReferenceWalkTest, TheWalkContinuesFromARowFoundByReferenceInTheChosenOrder) {
   struct Order {
-    const char* specification;
+    const char* orderText;
     std::vector<ModelRow> rows;
   };
   const std::vector<Order> orders = {{"", Ordered(ByKey)},
                                      {"NAME+CITY", Ordered(ByNameCity)},
                                      {"AGE", Ordered(ByAge)}};
   for (const Order& order : orders) {
-    SCOPED_TRACE(order.specification);
-    ASSERT_EQ(DB_SETORDER(user_, table_, order.specification), 1);
-    if (std::string(order.specification).empty()) {
+    SCOPED_TRACE(order.orderText);
+    ASSERT_EQ(DB_SETORDER(user_, table_, order.orderText), 1);
+    if (std::string(order.orderText).empty()) {
       // The empty order keeps the data file in the order it had: put it back on the key.
       ASSERT_EQ(DB_SETORDER(user_, table_, "ID"), 1);
     }

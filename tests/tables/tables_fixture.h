@@ -19,6 +19,7 @@
 #include "frame/session.h"
 #include "frame/warnings.h"
 #include "message_box_recorder.h"
+#include "warning_recorder.h"
 #include "query/table_cursor.h"
 #include "query/table_instance.h"
 #include "query/table_open.h"
@@ -26,23 +27,6 @@
 #include "temp_dir.h"
 
 namespace k8test {
-
-// Messages of every report, split at the 47-hyphen separator lines.
-inline std::vector<std::string>& ReportedMessages() {
-  static std::vector<std::string> messages;
-  return messages;
-}
-
-inline void RecordWarnings(const char* text) {
-  static const std::string kSeparator =
-      "\r\n-----------------------------------------------\r\n";
-  std::string rest = text;
-  for (size_t at; (at = rest.find(kSeparator)) != std::string::npos;) {
-    ReportedMessages().push_back(rest.substr(0, at));
-    rest.erase(0, at + kSeparator.size());
-  }
-  ReportedMessages().push_back(rest);
-}
 
 using Messages = std::vector<std::string>;
 // Column name and value text of one assignment.
