@@ -6,8 +6,8 @@
 #include "frame/warnings.h"
 #include "query/conversion.h"
 #include "storage/number_text.h"
-#include "table_failures.h"
-#include "value_text.h"
+#include "query/table_failures.h"
+#include "query/value_text.h"
 
 namespace k8::query {
 namespace {

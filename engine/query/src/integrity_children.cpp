@@ -17,8 +17,8 @@
 #include "query/value_access.h"
 #include "query/values_expression.h"
 #include "storage/table_file.h"
-#include "table_failures.h"
-#include "value_text.h"
+#include "query/table_failures.h"
+#include "query/value_text.h"
 
 namespace k8::query {
 namespace {

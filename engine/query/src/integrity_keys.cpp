@@ -9,8 +9,8 @@
 #include "query/row_change.h"
 #include "query/table_keys.h"
 #include "storage/table_file.h"
-#include "table_failures.h"
-#include "value_text.h"
+#include "query/table_failures.h"
+#include "query/value_text.h"
 
 namespace k8::query {
 namespace {

@@ -6,8 +6,8 @@
 #include "query/table_open.h"
 #include "storage/memo_file.h"
 #include "storage/table_file.h"
-#include "value_memo.h"
-#include "value_text.h"
+#include "query/value_memo.h"
+#include "query/value_text.h"
 
 namespace k8::query {
 namespace {

@@ -11,7 +11,7 @@
 #include "query/values_expression.h"
 #include "storage/journal_session.h"
 #include "storage/table_file.h"
-#include "table_failures.h"
+#include "query/table_failures.h"
 
 namespace k8::query {
 namespace {

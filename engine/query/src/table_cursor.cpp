@@ -16,7 +16,7 @@
 #include "storage/journal_session.h"
 #include "storage/ndx_table.h"
 #include "storage/table_file.h"
-#include "table_failures.h"
+#include "query/table_failures.h"
 
 namespace k8::query {
 namespace {

@@ -7,8 +7,8 @@
 #include "query/operator_restrict.h"
 #include "query/table_cursor.h"
 #include "storage/table_file.h"
-#include "table_failures.h"
-#include "value_text.h"
+#include "query/table_failures.h"
+#include "query/value_text.h"
 
 namespace k8::query {
 namespace {

@@ -11,8 +11,8 @@
 #include "frame/engine_state.h"
 #include "frame/warnings.h"
 #include "query/table_cursor.h"
-#include "table_failures.h"
-#include "value_text.h"
+#include "query/table_failures.h"
+#include "query/value_text.h"
 
 namespace k8::query {
 namespace {

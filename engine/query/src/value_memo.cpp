@@ -1,4 +1,4 @@
-#include "value_memo.h"
+#include "query/value_memo.h"
 
 #include "query/table_fields.h"
 #include "storage/memo_table.h"

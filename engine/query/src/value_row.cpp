@@ -8,7 +8,7 @@
 #include "query/table_navigation.h"
 #include "query/value_access.h"
 #include "storage/table_file.h"
-#include "table_failures.h"
+#include "query/table_failures.h"
 
 namespace k8::query {
 namespace {

@@ -4,7 +4,7 @@
 #include "frame/warnings.h"
 #include "query/condition_predicate.h"
 #include "query/condition_tokenizer.h"
-#include "value_text.h"
+#include "query/value_text.h"
 
 namespace k8::query {
 namespace {

@@ -8,7 +8,7 @@
 #include "query/value_access.h"
 #include "query/values_expression.h"
 #include "storage/number_text.h"
-#include "value_text.h"
+#include "query/value_text.h"
 
 namespace k8::query {
 namespace {

@@ -1,7 +1,5 @@
 #include "storage/physical_file.h"
 
-#include "storage/memo_file.h"
-
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -401,17 +399,6 @@ size_t RegisteredFileCount() { return Storage().openFiles.size(); }
 bool IsRegistered(const PhysicalFile* file) {
   const std::vector<PhysicalFile*>& files = Storage().openFiles;
   return std::find(files.begin(), files.end(), file) != files.end();
-}
-
-// Tables of versions 0x83 and 0x8B get their memo file object from the start.
-StorageState::StorageState() : memoFactory(MakeTableMemo) { openFiles.reserve(32); }
-
-StorageState::~StorageState() { ReleaseRegisteredLocks(); }
-
-StorageState& Storage() {
-  std::unique_ptr<EnginePart>& part = Engine().openFiles;
-  if (!part) part = std::make_unique<StorageState>();
-  return static_cast<StorageState&>(*part);
 }
 
 }  // namespace k8
