@@ -56,6 +56,10 @@ int g_answer = platform::IDRETRY;
 int AnswerBox(const platform::MessageBoxCall& call) {
   Say("box [" + call.caption + "] " + Printable(call.text));
   if (g_answer == platform::IDRETRY) usleep(500);
+  // The sharing boxes of the catalog ask Yes (retry) or No.
+  if ((call.style & platform::MB_TYPEMASK) == platform::MB_YESNO) {
+    return g_answer == platform::IDRETRY ? platform::IDYES : platform::IDNO;
+  }
   return g_answer;
 }
 

@@ -99,6 +99,24 @@ TEST_F(NetworkTest, ReadOnlyControlDirectoryFailsWithTheIoErrorAndLeavesNothingH
   DB_EXIT(user);
 }
 
+TEST_F(NetworkTest, ControlFileThatCannotBeOpenedFailsTheStartWithItsIoError) {
+  MessageBoxRecorder boxes;
+  std::filesystem::create_directory(ControlFile("Users.dat"));
+  EXPECT_EQ(DBNET_INIT("ANN", control_.path().c_str(), 10), 0);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text,
+            "I/O error in \"" + control_.path() +
+                "\\Users.dat\" - sharing violation; another user is using this file.\r\n"
+                "-----------------------------------------------\r\n"
+                "Could not initialize network files.");
+  // No tag file is left behind, and the session is gone.
+  EXPECT_FALSE(std::filesystem::exists(ControlFile("ANN.K8N")));
+  std::filesystem::remove(ControlFile("Users.dat"));
+  const K8USER user = DBNET_INIT("ANN", control_.path().c_str(), 10);
+  EXPECT_NE(user, 0) << Joined(boxes.boxes());
+  DB_EXIT(user);
+}
+
 TEST_F(NetworkTest, SevenCharacterBaseGivesNineNamesThenRefuses) {
   MessageBoxRecorder boxes;
   std::vector<K8USER> users;

@@ -3,6 +3,8 @@
 // answered Retry and Cancel, and the recovery after a process killed while holding locks.
 #include <filesystem>
 
+#include "platform/dosfile.h"
+
 #include "network_fixture.h"
 
 namespace k8test {
@@ -164,6 +166,64 @@ TEST_F(NetworkTest, DeleteUserRemovesAKilledSessionButNotALiveOne) {
   EXPECT_TRUE(FileBytes("Locks.dat").empty());
   ann->Continue();
   EXPECT_EQ(ann->Finish(), 0);
+}
+
+}  // namespace
+}  // namespace k8test
+
+namespace k8test {
+namespace {
+
+TEST_F(NetworkTest, CatalogHeldExclusivelyAsksAndNoEndsTheLoad) {
+  MakeCounters(1);
+  platform::DosHandle exclusive = 0;
+  ASSERT_EQ(platform::DosOpen(database_.file("COUNT.SC"), 0x10, &exclusive), 0);
+  WorkerProcess* bob = Start("BOB", {"init", "answer:cancel", "open", "answer:retry", "wait",
+                                     "open", "exit"});
+  EXPECT_EQ(bob->ReadUntil("box"),
+            "box [Database Sharing Conflict] Database is being used by another user who has "
+            "exclusive access to the database.||Do you wish to retry?")
+      << bob->Transcript();
+  EXPECT_EQ(bob->ReadUntil("warning").rfind(
+                "warning Database is being used by another user who has exclusive access to the "
+                "database.",
+                0),
+            0u);
+  EXPECT_EQ(bob->ReadUntil("open"), "open 0");
+  bob->ReadUntil("waiting");
+  // Retried until the holder lets go.
+  bob->Continue();
+  EXPECT_EQ(bob->ReadUntil("box").rfind("box [Database Sharing Conflict]", 0), 0u);
+  platform::DosClose(exclusive);
+  EXPECT_EQ(bob->ReadUntil("open"), "open 1") << bob->Transcript();
+  EXPECT_EQ(bob->Finish(), 0);
+}
+
+TEST_F(NetworkTest, PendingRestructureWaitsForTheOtherUsers) {
+  MakeCounters(1);
+  WorkerProcess* ann = Start("ANN", {"init", "open", "wait", "exit"});
+  ASSERT_EQ(ann->ReadUntil("waiting"), "waiting") << ann->Transcript();
+  // Without the backup the catalog counts as changed: the next opening restructures.
+  std::filesystem::remove(database_.file("COUNT.sco"));
+  WorkerProcess* bob = Start("BOB", {"init", "answer:cancel", "open", "exit"});
+  EXPECT_EQ(bob->ReadUntil("box"),
+            "box [Database Sharing Conflict] Database is about to be restructured and is "
+            "already in use by another user. A restructure can only take place when a single "
+            "user opens the database.||Do you wish to retry?")
+      << bob->Transcript();
+  EXPECT_EQ(bob->ReadUntil("warning").rfind(
+                "warning Database is in use by another user and therefore cannot be restructured.",
+                0),
+            0u);
+  EXPECT_EQ(bob->ReadUntil("open"), "open 0");
+  EXPECT_EQ(bob->Finish(), 0);
+  ann->Continue();
+  EXPECT_EQ(ann->Finish(), 0);
+  // Alone, a session may restructure.
+  WorkerProcess* cy = Start("CY", {"init", "open", "exit"});
+  EXPECT_EQ(cy->ReadUntil("open"), "open 1") << cy->Transcript();
+  EXPECT_EQ(cy->Finish(), 0);
+  EXPECT_TRUE(std::filesystem::exists(database_.file("COUNT.sco")));
 }
 
 }  // namespace

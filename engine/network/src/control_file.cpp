@@ -67,20 +67,20 @@ std::string IoErrorText(const std::string& path, uint16_t code) {
 
 bool ShareLoaded() { return true; }
 
-uint16_t ControlFile::Fail(Session& session, uint16_t code) {
+HoldOutcome ControlFile::Fail(Session& session, uint16_t code) {
   Release();
   if (report_) AddMessage(session, IoErrorText(path_, code));
-  return code;
+  return HoldOutcome::kFailed;
 }
 
-uint16_t ControlFile::Hold(Session& session) {
-  if (held_) return io::kOk;
+HoldOutcome ControlFile::Hold(Session& session) {
+  if (held_) return HoldOutcome::kHeld;
   startTime_ = platform::GetTickCount();
   if (!ShareLoaded()) return Fail(session, io::kShareNotLoaded);
   const platform::DosError error = OpenForHolding(path_, &handle_);
   if (error == platform::dos::kSharingViolation) {
     handle_ = 0;
-    return io::kAnotherUser;
+    return HoldOutcome::kBusy;
   }
   if (error != platform::dos::kOk) {
     handle_ = 0;
@@ -107,7 +107,7 @@ uint16_t ControlFile::Hold(Session& session) {
   image_.resize(image_.size() - image_.size() % recordSize_);
   held_ = true;
   loadTime_ = platform::GetTickCount();
-  return io::kOk;
+  return HoldOutcome::kHeld;
 }
 
 bool ControlFile::WriteBack(Session& session) {

@@ -55,9 +55,9 @@ uint8_t NetworkSession::TransactionFlag(const Session& session) const {
 bool NetworkSession::HoldFile(Session& session, ControlFile& file) {
   long pause = kFirstPauseNanoseconds;
   for (int attempt = 0; attempt < kHoldAttempts; ++attempt) {
-    const uint16_t code = file.Hold(session);
-    if (code == io::kOk) return true;
-    if (code != io::kAnotherUser) return false;
+    const HoldOutcome outcome = file.Hold(session);
+    if (outcome == HoldOutcome::kHeld) return true;
+    if (outcome == HoldOutcome::kFailed) return false;
     Pause(pause);
     pause = std::min(pause * 2, kLongestPauseNanoseconds);
   }

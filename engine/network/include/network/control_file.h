@@ -6,8 +6,8 @@
 // Rules it keeps:
 //  1. Between two engine operations no control file is held (every Hold ends in WriteBack or
 //     Release, also on failure).
-//  2. A refused open because another user holds the file answers kAnotherUser and adds no
-//     message: the caller turns it into the lock-conflict question.
+//  2. A refused open because another user holds the file answers HoldOutcome::kBusy and adds
+//     no message: the caller turns it into the lock-conflict question.
 //  3. Other failures add "I/O error in "<path>" - <text>" when the report flag is set.
 //  4. The image holds whole records only: a partial record at the end of the file is dropped.
 #pragma once
@@ -23,7 +23,6 @@ namespace k8::network {
 // Codes of the control files' I/O errors (DOS codes, and the engine's own from 100 on).
 namespace io {
 constexpr uint16_t kOk = 0;
-constexpr uint16_t kAnotherUser = 5;
 constexpr uint16_t kReadError = 100;
 constexpr uint16_t kWriteError = 101;
 constexpr uint16_t kShareNotLoaded = 128;
@@ -32,6 +31,12 @@ constexpr uint16_t kOutOfMemory = 130;
 }  // namespace io
 
 enum class ControlFileKind : uint8_t { kUsers, kTables, kLocks };
+
+enum class HoldOutcome : uint8_t {
+  kHeld,
+  kBusy,    // another user holds the file
+  kFailed,  // reported when the report flag is set
+};
 
 // "I/O error in "<path>" - <text for code>".
 std::string IoErrorText(const std::string& path, uint16_t code);
@@ -50,9 +55,8 @@ class ControlFile {
   void SetPath(std::string path) { path_ = std::move(path); }
   void SetReportFlag(bool on) { report_ = on; }
 
-  // Opens (creating when missing) and reads the file; io::kOk, io::kAnotherUser or another code
-  // (reported).
-  uint16_t Hold(Session& session);
+  // Opens (creating when missing) and reads the file.
+  HoldOutcome Hold(Session& session);
   // Writes the image back and closes; false after reporting a write failure (the file is closed
   // and the image freed either way).
   bool WriteBack(Session& session);
@@ -74,7 +78,7 @@ class ControlFile {
   uint32_t startTime() const { return startTime_; }
 
  private:
-  uint16_t Fail(Session& session, uint16_t code);
+  HoldOutcome Fail(Session& session, uint16_t code);
 
   ControlFileKind kind_;
   size_t recordSize_;
