@@ -110,8 +110,49 @@ bool LockTablesAtOpen(Session& session, TableInstance& instance) {
       return false;
     }
     held.tableLock = kOpenTableLockType;
+    held.tableLockTaken = true;
   }
   return true;
+}
+
+bool LockTemporaryInstance(Session& session, TableInstance& instance) {
+  TableLocks* locks = TableLocksOf(session);
+  if (locks == nullptr) return true;
+  for (TableCursor* cursor : BaseCursors(instance)) {
+    CursorLocks& held = cursor->networkLocks();
+    if (!locks->RegisterTable(session, TableKey(cursor->table()), &held.tableNumber)) {
+      return false;
+    }
+    uint8_t own = 0;
+    if (!UntilLocked(session, *locks,
+                     [&] { return locks->FindOwn(session, held.tableNumber, 0, &own); })) {
+      return false;
+    }
+    if (own != 0) {
+      held.tableLock = own;
+      continue;
+    }
+    if (!UntilLocked(session, *locks, [&] {
+          return locks->Acquire(session, held.tableNumber, 0, kOpenTableLockType);
+        })) {
+      return false;
+    }
+    held.tableLock = kOpenTableLockType;
+    held.tableLockTaken = true;
+  }
+  return true;
+}
+
+void ReleaseTemporaryLocks(Session& session, TableInstance& instance) {
+  TableLocks* locks = TableLocksOf(session);
+  if (locks == nullptr) return;
+  for (TableCursor* cursor : BaseCursors(instance)) {
+    CursorLocks& held = cursor->networkLocks();
+    if (held.tableNumber == 0) continue;
+    if (held.row != 0) locks->Release(session, held.tableNumber, held.row);
+    if (held.tableLockTaken) locks->Release(session, held.tableNumber, 0);
+    held = CursorLocks();
+  }
 }
 
 void ReleaseLocksAtClose(Session& session, TableInstance& instance) {

@@ -14,6 +14,7 @@ namespace k8::query {
 struct CursorLocks {
   uint16_t tableNumber = 0;  // 0: not registered (a single-user session)
   uint8_t tableLock = 0;
+  bool tableLockTaken = false;  // placed by this cursor (a temporary instance may find one)
   uint32_t row = 0;  // the current row's lock (0: none)
   uint8_t rowType = 0;
   std::vector<uint32_t> keptRows;  // update locks written inside the running transaction
@@ -25,6 +26,12 @@ bool LockTablesAtOpen(Session& session, TableInstance& instance);
 // Closing: the instance's row locks and table locks go (update locks of a running transaction
 // stay until it ends).
 void ReleaseLocksAtClose(Session& session, TableInstance& instance);
+
+// A temporary instance of the integrity rules: registers its table and places the table lock
+// 0x11 unless the session holds a lock on the table already; at its close it gives back its row
+// lock and the table lock it placed.
+bool LockTemporaryInstance(Session& session, TableInstance& instance);
+void ReleaseTemporaryLocks(Session& session, TableInstance& instance);
 
 // Locks the row the cursor found for reading, by the type its table lock asks for; the row is
 // read again when the lock is new. False when the lock is refused and not retried.
