@@ -14,7 +14,7 @@
 #include "query/value_access.h"
 #include "storage/file_names.h"
 #include "storage/journal_session.h"
-#include "storage/ndx_table.h"
+#include "storage/index_files.h"
 #include "storage/table_file.h"
 #include "query/table_failures.h"
 
