@@ -159,6 +159,15 @@ void LineValues(std::string_view line, const std::vector<ImportColumn>& columns,
   }
 }
 
+// A delimited line without any delimiter that is too long for its first field was written with
+// another delimiter: read as one field it would fill the first column with the whole line.
+bool LacksDelimiter(std::string_view line, const std::vector<ImportColumn>& columns,
+                    char delimiter) {
+  return delimiter != ascii::kFixedColumns && columns.size() > 1 &&
+         line.find(delimiter) == std::string_view::npos &&
+         TrimTrailingSpaces(line).size() > columns.front().width;
+}
+
 }  // namespace
 
 bool ImportAscii(Session& session, TableInstance& instance, char delimiter,
@@ -173,7 +182,7 @@ bool ImportAscii(Session& session, TableInstance& instance, char delimiter,
   LineReader reader(session, fileName, LineLength(columns, delimiter));
   if (!reader.Open()) return false;
   const std::string refused = "Error adding row from Ascii file " + InQuotes(fileName) + ".";
-  const auto lineFault = [&](int number, const char* what) {
+  const auto lineFault = [&](int number, const std::string& what) {
     AddMessage(session, "Line " + std::to_string(number) + " of Ascii file " +
                             InQuotes(fileName) + what);
     AddMessage(session, refused);
@@ -197,6 +206,11 @@ bool ImportAscii(Session& session, TableInstance& instance, char delimiter,
     // A NUL would end the line early where texts are zero-terminated: the line is refused.
     if (line.find('\0') != std::string_view::npos) {
       return lineFault(reader.lineNumber(), " contains a NUL character.");
+    }
+    if (LacksDelimiter(line, columns, delimiter)) {
+      return lineFault(reader.lineNumber(),
+                       (" has no " + InQuotes(std::string(1, delimiter)) + " between its fields.")
+                           .c_str());
     }
     LineValues(line, columns, delimiter, &values);
     if (!AddRow(session, instance, values, true)) {

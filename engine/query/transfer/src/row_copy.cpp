@@ -56,9 +56,11 @@ bool CopyRow(Session& session, TableInstance& target, TableInstance& source) {
     if (!values.empty()) values += ", ";
     values += binding.column->Name() + " = ^" + value + "^";
   }
-  // Without a namesake the row is all defaults; the values expression still needs a text.
-  if (!AddRow(session, target, values.empty() ? catalog::TextArg(" ") : catalog::TextArg(values),
-              true)) {
+  // Without a namesake the row is all defaults: it is added as the row buffer calls add one.
+  const bool added = values.empty()
+                         ? BufferClear(session, target) && BufferAdd(session, target)
+                         : AddRow(session, target, values, true);
+  if (!added) {
     AddMessage(session, "Error adding row.");
     return false;
   }
