@@ -11,6 +11,8 @@
 #include "platform/dosfile.h"
 #include "query/ascii_file_format.h"
 #include "query/row_change.h"
+#include "query/table_cursor.h"
+#include "storage/table_file.h"
 #include "query/transfer.h"
 #include "query/value_text.h"
 
@@ -168,19 +170,10 @@ bool LacksDelimiter(std::string_view line, const std::vector<ImportColumn>& colu
          TrimTrailingSpaces(line).size() > columns.front().width;
 }
 
-}  // namespace
-
-bool ImportAscii(Session& session, TableInstance& instance, char delimiter,
-                 std::string_view fileName) {
-  if (instance.IsDerived()) {
-    AddMessage(session, "Importing into a derived table is not allowed.");
-    return false;
-  }
-  std::vector<ImportColumn> columns;
-  size_t dateWidth = 0;
-  if (!ImportColumns(session, instance, &columns, &dateWidth)) return false;
-  LineReader reader(session, fileName, LineLength(columns, delimiter));
-  if (!reader.Open()) return false;
+// Adds a row per line until the end of the file or the first refused line.
+bool AddLines(Session& session, TableInstance& instance, LineReader& reader,
+              const std::vector<ImportColumn>& columns, char delimiter,
+              std::string_view fileName) {
   const std::string refused = "Error adding row from Ascii file " + InQuotes(fileName) + ".";
   const auto lineFault = [&](int number, const std::string& what) {
     AddMessage(session, "Line " + std::to_string(number) + " of Ascii file " +
@@ -188,8 +181,6 @@ bool ImportAscii(Session& session, TableInstance& instance, char delimiter,
     AddMessage(session, refused);
     return false;
   };
-
-  const ScopedWait wait(session, "Importing Ascii file...");
   std::string values;
   for (;;) {
     std::string_view line;
@@ -209,8 +200,7 @@ bool ImportAscii(Session& session, TableInstance& instance, char delimiter,
     }
     if (LacksDelimiter(line, columns, delimiter)) {
       return lineFault(reader.lineNumber(),
-                       (" has no " + InQuotes(std::string(1, delimiter)) + " between its fields.")
-                           .c_str());
+                       " has no " + InQuotes(std::string(1, delimiter)) + " between its fields.");
     }
     LineValues(line, columns, delimiter, &values);
     if (!AddRow(session, instance, values, true)) {
@@ -219,6 +209,33 @@ bool ImportAscii(Session& session, TableInstance& instance, char delimiter,
     }
     KeepAlive(session);
   }
+}
+
+}  // namespace
+
+bool ImportAscii(Session& session, TableInstance& instance, char delimiter,
+                 std::string_view fileName) {
+  if (instance.IsDerived()) {
+    AddMessage(session, "Importing into a derived table is not allowed.");
+    return false;
+  }
+  std::vector<ImportColumn> columns;
+  size_t dateWidth = 0;
+  if (!ImportColumns(session, instance, &columns, &dateWidth)) return false;
+  LineReader reader(session, fileName, LineLength(columns, delimiter));
+  if (!reader.Open()) return false;
+  TableCursor* cursor = ChangedTableCursor(session, instance);
+  if (cursor == nullptr) return false;
+  // The rows reach the disk together when the import ends, also when it stops early.
+  BatchedFlushes flushes(*cursor->dataFile());
+  const ScopedWait wait(session, "Importing Ascii file...");
+  const bool added = AddLines(session, instance, reader, columns, delimiter, fileName);
+  if (!flushes.Finish()) {
+    AddMessage(session, "Disk error writing Ascii import to table " +
+                            InQuotes(instance.definition->name) + ".");
+    return false;
+  }
+  return added;
 }
 
 }  // namespace k8::query
