@@ -50,6 +50,8 @@ TEST_F(AsciiImportTest, DelimitedLinesWithFewerFieldsKeepDefaults) {
   WriteFile("IN.TXT", "Lee,12\r\nKim,,,Oslo\r\nMay,3,20000101,Bergen,T,extra,fields\r\n");
   ASSERT_EQ(DB_IMPORTASCIIDELIMITED(user_, copies_, ',', Path("IN.TXT").c_str()), 1)
       << Joined(TakeMessages());
+  // The cursor stands on the last row added, as after DB_ADDROW.
+  EXPECT_EQ(Text(copies_, "NAME"), "May");
   EXPECT_EQ(CopiedRows(), (Rows{{"Kim", "", "", "Oslo", "F"},
                                 {"Lee", "12", "", "Paris", "F"},
                                 {"May", "3", "20000101", "Bergen", "T"}}));

@@ -182,11 +182,13 @@ bool AddLines(Session& session, TableInstance& instance, LineReader& reader,
     return false;
   };
   std::string values;
+  bool anyAdded = false;
   for (;;) {
     std::string_view line;
     switch (reader.Next(&line)) {
       case LineReader::Result::kEnd:
-        return true;
+        // The cursor stands on the last row added, as after adding one row.
+        return !anyAdded || PositionOnLastRecord(session, instance);
       case LineReader::Result::kFailed:
         return false;
       case LineReader::Result::kOverlong:
@@ -203,10 +205,12 @@ bool AddLines(Session& session, TableInstance& instance, LineReader& reader,
                        " has no " + InQuotes(std::string(1, delimiter)) + " between its fields.");
     }
     LineValues(line, columns, delimiter, &values);
-    if (!AddRow(session, instance, values, true)) {
+    if (!AddRow(session, instance, values, true, false)) {
+      if (anyAdded) PositionOnLastRecord(session, instance);
       AddMessage(session, refused);
       return false;
     }
+    anyAdded = true;
     KeepAlive(session);
   }
 }
