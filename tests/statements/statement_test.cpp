@@ -5,12 +5,10 @@
 namespace k8test {
 namespace {
 
-class StatementTest : public TransferTest {
+class StatementTest : public FilledTransferTest {
  protected:
   void SetUp() override {
-    TransferTest::SetUp();
-    MakeTables();
-    AddContacts();
+    FilledTransferTest::SetUp();
     ASSERT_EQ(DB_CLOSETABLE(user_, contacts_), 1);
     contacts_ = 0;
     TakeMessages();

@@ -80,4 +80,15 @@ class TransferTest : public RowChangeTest {
   K8TABLE copies_ = 0;
 };
 
+// The tables made and Contacts filled with its three rows.
+class FilledTransferTest : public TransferTest {
+ protected:
+  void SetUp() override {
+    TransferTest::SetUp();
+    MakeTables();
+    AddContacts();
+    TakeMessages();
+  }
+};
+
 }  // namespace k8test

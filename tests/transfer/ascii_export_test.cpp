@@ -7,15 +7,7 @@
 namespace k8test {
 namespace {
 
-class AsciiExportTest : public TransferTest {
- protected:
-  void SetUp() override {
-    TransferTest::SetUp();
-    MakeTables();
-    AddContacts();
-    TakeMessages();
-  }
-};
+using AsciiExportTest = FilledTransferTest;
 
 TEST_F(AsciiExportTest, DelimitedLinesDropTrailingBlanksAndKeepLeadingOnes) {
   ASSERT_EQ(DB_EXPORTASCIIDELIMITED(user_, contacts_, ',', Path("OUT.TXT").c_str()), 1)

@@ -1,5 +1,7 @@
 // Independent readers and writers: a delimited export read by Python's csv module, and a table
 // written by python3-dbf imported row by row.
+#include <tuple>
+
 #include "python_dbf.h"
 #include "transfer_fixture.h"
 
@@ -39,18 +41,15 @@ TEST_F(TransferInteropTest, PythonCsvReadsTheDelimitedExport) {
 TEST_F(TransferInteropTest, TableWrittenByPythonDbfIsImported) {
   if (!PythonDbfAvailable()) GTEST_SKIP() << "python3-dbf is not installed";
   MakeCatalog([&](K8CAT catalog) {
-    const K8TDEF table = Table(catalog, "PyRows", "PYROWS.DBF", "PYRO");
-    Column(table, "NAME", kCharacter, 10);
-    Column(table, "AGE", kNumeric, 4);
-    Column(table, "BORN", kDate);
-    Column(table, "ACTIVE", kLogical);
-    ASSERT_EQ(DB_DEFINEPK(user_, table, "NAME"), 1);
-    const K8TDEF copies = Table(catalog, "Copies", "COPIES.DBF", "COPY");
-    Column(copies, "NAME", kCharacter, 10);
-    Column(copies, "AGE", kNumeric, 4);
-    Column(copies, "BORN", kDate);
-    Column(copies, "ACTIVE", kLogical);
-    ASSERT_EQ(DB_DEFINEPK(user_, copies, "NAME"), 1);
+    for (const auto& [name, file, index] :
+         {std::tuple{"PyRows", "PYROWS.DBF", "PYRO"}, {"Copies", "COPIES.DBF", "COPY"}}) {
+      const K8TDEF table = Table(catalog, name, file, index);
+      Column(table, "NAME", kCharacter, 10);
+      Column(table, "AGE", kNumeric, 4);
+      Column(table, "BORN", kDate);
+      Column(table, "ACTIVE", kLogical);
+      ASSERT_EQ(DB_DEFINEPK(user_, table, "NAME"), 1);
+    }
     // The data file exists before the catalog is opened: the opening adopts its rows.
     Python("import dbf, datetime\n"
            "t = dbf.Table('" + Path("PYROWS.DBF") +

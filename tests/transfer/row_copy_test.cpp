@@ -5,15 +5,7 @@
 namespace k8test {
 namespace {
 
-class RowCopyTest : public TransferTest {
- protected:
-  void SetUp() override {
-    TransferTest::SetUp();
-    MakeTables();
-    AddContacts();
-    TakeMessages();
-  }
-};
+using RowCopyTest = FilledTransferTest;
 
 TEST_F(RowCopyTest, ImportRowCopiesTheCurrentRowByName) {
   GoTo(contacts_, "NAME = ^Smith^");

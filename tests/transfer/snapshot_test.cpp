@@ -9,14 +9,8 @@ namespace {
 
 constexpr uint16_t kDbase3 = 2;
 
-class SnapshotTest : public TransferTest {
+class SnapshotTest : public FilledTransferTest {
  protected:
-  void SetUp() override {
-    TransferTest::SetUp();
-    MakeTables();
-    AddContacts();
-    TakeMessages();
-  }
   std::vector<std::string> ColumnNames(K8TABLE table) {
     std::vector<std::string> names;
     const int16_t count = DB_NUMCOLUMNS(user_, table);
