@@ -37,18 +37,7 @@ int16_t DB_WRITESCHEMATEXTFILE(K8USER user, const char*, const char*) {
 }
 K8_PENDING_USER(DB_PRINTSCHEMATEXT, const char*, uint16_t)
 
-/* Command statements */
-K8_PENDING_USER(DB_DO, const char*)
-
 /* Import, export and snapshots */
-K8_PENDING_TABLE(DB_IMPORTASCII, const char*)
-K8_PENDING_TABLE(DB_IMPORTASCIIDELIMITED, int16_t, const char*)
-K8_PENDING_TABLE(DB_EXPORTASCII, const char*)
-K8_PENDING_TABLE(DB_EXPORTASCIIDELIMITED, int16_t, const char*)
-K8_PENDING_USER(DB_CREATESNAPSHOTTABLE, const char*, const char*, const char*, uint16_t)
-K8_PENDING_TABLE(DB_IMPORTFROM, const char*, const char*)
-K8_PENDING_TABLE(DB_IMPORTROW, K8TABLE)
-K8_PENDING_USER(DB_ERASESNAPSHOTTABLE, const char*)
 int16_t DB_PACK(K8USER user, K8TABLE table) {
   return NotAvailableForTable(routine::DB_PACK, user, table);
 }

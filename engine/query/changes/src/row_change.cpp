@@ -62,7 +62,7 @@ TableCursor* ChangedTableCursor(Session& session, TableInstance& instance) {
 }
 
 bool AddRow(Session& session, TableInstance& instance, const catalog::TextArg& values,
-            bool checkIntegrity) {
+            bool checkIntegrity, bool positionOnRow) {
   if (instance.IsDerived()) {
     AddMessage(session, "Adding rows to derived tables is not allowed.");
     return false;
@@ -82,8 +82,14 @@ bool AddRow(Session& session, TableInstance& instance, const catalog::TextArg& v
   if (!PrepareRowForAdding(session, instance, &autoKeyTables)) return false;
   if (checkIntegrity && !CheckRowForAdding(session, instance)) return false;
   if (!AppendRecord(*file) || !WriteAutoKeyCounters(session, autoKeyTables)) return false;
+  return !positionOnRow || PositionOnLastRecord(session, instance);
+}
+
+bool PositionOnLastRecord(Session& session, TableInstance& instance) {
+  DbfTable* file = BaseDataFile(session, instance);
   // The cursor stands on the new row, in the index order too.
-  return GoToRecord(*file, RecordNumber(*file)) && RefreshCurrentKey(session, instance);
+  return file != nullptr && GoToRecord(*file, RecordCount(*file)) &&
+         RefreshCurrentKey(session, instance);
 }
 
 bool UpdateRow(Session& session, TableInstance& instance, const catalog::TextArg& values) {
