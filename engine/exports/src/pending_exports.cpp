@@ -45,26 +45,6 @@ int16_t DB_REINDEX(K8USER user, K8TABLE table) {
   return NotAvailableForTable(routine::DB_REINDEX, user, table);
 }
 
-/* Multi-user control: a single-user build refuses to start a network session. */
-K8USER DBNET_INIT(const char*, const char*, int16_t) {
-  platform::MessageBox(0, "\"DBNet_Init\" is not available in this version.", kRdbmsCaption,
-                       platform::MB_TASKMODAL | platform::MB_ICONSTOP);
-  return 0;
-}
-K8_PENDING_TABLE(DBNET_LOCKTABLE, int16_t)
-K8_PENDING_USER(DBNET_DELETEUSER, const char*)
-int16_t DBNET_USERCANCELLED(K8USER user) {
-  return NotAvailable(routine::DBNET_USERCANCELLED, user);
-}
-K8_PENDING_TABLE(DBNET_READROWLOCKED, int16_t)
-K8_PENDING_USER(DBNET_GETUSERNAME, char*)
-K8_PENDING_USER(DBNET_READUSERS, char*, int16_t, int16_t*)
-K8_PENDING_USER(DBNET_READLOCKS, char*, int16_t, int16_t*)
-K8_PENDING_USER(DBNET_READTABLES, char*, int16_t, int16_t*)
-int16_t DBNET_STARTTIMING(K8USER user) { return NotAvailable(routine::DBNET_STARTTIMING, user); }
-int16_t DBNET_STOPTIMING(K8USER user) { return NotAvailable(routine::DBNET_STOPTIMING, user); }
-int32_t DBNET_GETTIME(K8USER user) { return NotAvailable(routine::DBNET_GETTIME, user); }
-
 /* Reports */
 K8REPORT RPT_INIT(K8ReportWarningProc warning, K8HWND) {
   const char* text = "RPT_Init: Not available in this version.";
