@@ -6,6 +6,7 @@
 
 #include "bindings/busy_window.h"
 #include "grid_fixture.h"
+#include "warning_recorder.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
@@ -146,21 +147,26 @@ TEST_F(BusyWindowTest, EachKeepAliveLetsOneTickAdvanceTheFrame) {
 }
 
 TEST_F(BusyWindowTest, AnotherNotifyWindowOrNoneShowsNoBusyWindow) {
-  // A catalog whose index must be built: opened with notifications off, to the program's own
-  // window, and to the session's own notify window.
-  ASSERT_EQ(e.setNotifyWindow(user_, 0), 1);
-  SendMessage(notify_, kEndWait, 0, -1);
+  // A catalog whose indexes must be built, opened by a session with notifications off and by one
+  // whose notify window is the program's own.
+  ASSERT_EQ(e.closeTable(user_, table_), 1);
+  table_ = 0;
   const std::string catalogFile = dir_.file("GRIDDB.SC");
+  const char* ids[] = {"NOTIFY0", "NOTIFY1"};
+  int n = 0;
   for (HWND target : {HWND{0}, parent_}) {
-    ASSERT_EQ(e.closeTable(user_, table_), 1);
-    ASSERT_EQ(e.setNotifyWindow(user_, target), 1);
     std::remove(dir_.file("PEOP1.NDX").c_str());
     std::remove(dir_.file("PEOP2.NDX").c_str());
-    ASSERT_EQ(e.loadCatalog(user_, "GRIDDB2", catalogFile.c_str()), 1);
-    ASSERT_EQ(e.openCatalog(user_, "GRIDDB2"), 1) << TakeMessages().size();
+    const K8USER session = e.init(ids[n++], 0);
+    ASSERT_NE(session, 0);
+    e.setWarningProc(session, &k8test::RecordWarnings);
+    ASSERT_EQ(e.setNotifyWindow(session, target), 1);
+    ASSERT_EQ(e.loadCatalog(session, "GRIDDB", catalogFile.c_str()), 1);
+    ASSERT_EQ(e.openCatalog(session, "GRIDDB"), 1);
     EXPECT_TRUE(BusyWindows().empty());
-    table_ = e.openTable(user_, "People");
+    e.exit(session);
   }
+  EXPECT_TRUE(TakeMessages().empty());
 }
 
 }  // namespace

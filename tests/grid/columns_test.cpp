@@ -40,7 +40,7 @@ TEST_F(GridTest, ABinaryColumnShowsThatItHoldsData) {
   ASSERT_EQ(e.getFirstRowWhere(user_, table_, "(NAME = ^P02^)", &found), 1);
   const char data[] = "\x01\x02\x03";
   ASSERT_EQ(e.putBinary(user_, table_, "PIC", data, 3), 1);
-  ASSERT_EQ(e.updateRow(user_, table_, ""), 1) << TakeMessages().front();
+  ASSERT_EQ(e.updateRow(user_, table_, "NOTE = ^bin^"), 1) << TakeMessages().front();
   MakeControl(k8::bindings::kGridTitlesButton);
   ASSERT_EQ(Send(kNextPage, 30), 0);
   const std::vector<std::string> names = PageNames();

@@ -69,7 +69,7 @@ class GridTest : public ::testing::Test {
 
   // Makes the control (destroying an earlier one) with the style bits of bindings/grid.h, sized
   // for kVisibleRows rows of the default font, laid out and bound to table_.
-  void MakeControl(uint32_t gridStyle, int visibleRows = kVisibleRows, int width = 400);
+  void MakeControl(uint32_t gridStyle, int visibleRows = kVisibleRows, int width = 600);
   platform::LRESULT Send(platform::UINT msg, platform::WPARAM wParam = 0,
                          platform::LPARAM lParam = 0);
   platform::HWND display() const;

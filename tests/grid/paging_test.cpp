@@ -56,20 +56,22 @@ TEST_F(GridTest, PreviousPageWithFewerThanABatchBeforeItRestartsAtTheFirstRow) {
 }
 
 TEST_F(GridTest, AutomaticBatchFillsTheRowAreaAndAFixedBatchScrolls) {
-  MakeControl(k8::bindings::kGridTitlesButton);
+  MakeControl(k8::bindings::kGridTitlesButton, kVisibleRows, 1000);
   ASSERT_EQ(Send(kNextPage, 0), 0);
   EXPECT_EQ(PageNames().size(), static_cast<size_t>(kVisibleRows));
   int min = -1, max = -1;
   platform::GetScrollRange(display(), platform::SB_VERT, &min, &max);
   EXPECT_EQ(max, 0);
 
-  MakeControl(k8::bindings::kGridTitlesButton);
+  MakeControl(k8::bindings::kGridTitlesButton, kVisibleRows, 200);
   ASSERT_EQ(Send(kNextPage, 100), 0);
   EXPECT_EQ(PageNames(), ModelNames());
   platform::GetScrollRange(display(), platform::SB_VERT, &min, &max);
-  // 25 rows read; the row area shows 10 (fewer when the horizontal bar takes a line).
-  EXPECT_GE(max, kRows - kVisibleRows);
-  EXPECT_LE(max, kRows - kVisibleRows + 1);
+  // 25 rows read; the row area shows fewer than 10 when the horizontal bar takes its part.
+  platform::RECT area;
+  platform::GetClientRect(display(), &area);
+  EXPECT_LT(area.Height(), kVisibleRows * rowHeight());
+  EXPECT_EQ(max, kRows - area.Height() / rowHeight());
 }
 
 TEST_F(GridTest, AFixedBatchOfAHundredWithTenVisibleScrollsNinety) {
@@ -91,19 +93,20 @@ TEST_F(GridTest, RefreshRestartsAtTheFirstSurvivingCachedRow) {
   ASSERT_EQ(Send(kNextPage, 10), 0);
   const std::vector<std::string> before = PageNames();
   ASSERT_EQ(before, ModelSlice(10, 10));
-  // Another instance deletes the page's first two rows and adds one at the end.
-  const K8TABLE other = e.openTable(other_, "People");
+  // The application deletes the page's first two rows and adds one at the end through the bound
+  // table (which moves its cursor away from the page).
+  const K8TABLE other = table_;
   for (int i = 0; i < 2; ++i) {
     uint8_t found = 0, deleted = 0;
     const std::string condition = "(NAME = ^" + before[static_cast<size_t>(i)] + "^)";
-    ASSERT_EQ(e.getFirstRowWhere(other_, other, condition.c_str(), &found), 1);
+    ASSERT_EQ(e.getFirstRowWhere(user_, other, condition.c_str(), &found), 1);
     ASSERT_TRUE(found);
-    ASSERT_EQ(e.deleteRow(other_, other, &deleted), 1);
+    ASSERT_EQ(e.deleteRow(user_, other, &deleted), 1);
   }
-  ASSERT_EQ(e.addRow(other_, other, "NAME = ^Z99^, AGE = 1"), 1);
-  e.closeTable(other_, other);
+  ASSERT_EQ(e.addRow(user_, other, "NAME = ^Z99^, AGE = 1"), 1);
 
   EXPECT_EQ(Send(kRefresh, 10, -1), 0);
+  for (const std::string& m : TakeMessages()) ADD_FAILURE() << m;
   const std::vector<std::string> model = ModelNames();
   auto third = std::find(model.begin(), model.end(), before[2]);
   ASSERT_NE(third, model.end());

@@ -44,7 +44,7 @@ int TextWidth(HWND window, const std::string& text) {
 }
 
 TEST_F(GridTest, OnePageIsDrawnWithItsTextsAlignedInTheirCells) {
-  MakeControl(k8::bindings::kGridTitlesButton);
+  MakeControl(k8::bindings::kGridTitlesButton, kVisibleRows, 1000);
   ASSERT_EQ(Send(kNextPage, 10), 0);
   UpdateWindow(display());
   const QImage image = WindowSurface(display());

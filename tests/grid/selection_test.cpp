@@ -63,7 +63,9 @@ TEST_F(GridSelectionTest, DraggingWithTheButtonHeldMovesTheSelection) {
 }
 
 TEST_F(GridSelectionTest, KeysMoveTheSelectionWithinTheCachedRows) {
-  MakeControl(k8::bindings::kGridTitlesButton | k8::bindings::kGridCellSelection);
+  // Wide enough for every column: no horizontal bar takes a row's place.
+  MakeControl(k8::bindings::kGridTitlesButton | k8::bindings::kGridCellSelection, kVisibleRows,
+              2000);
   ASSERT_EQ(Send(kNextPage, 10), 0);
   struct Case {
     UINT key;

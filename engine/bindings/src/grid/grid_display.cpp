@@ -250,8 +250,7 @@ void MouseStep(GridState& g, POINT pt, bool restricted) {
     column = (pt.x < 0 || pt.x >= g.clientWidth) ? g.previousColumn : underPointer;
   }
   if ((row != g.selectedRow || column != g.selectedColumn) && row <= last && column >= 0 &&
-      column < ColumnCount(g)) {
-    Select(g, row, column);
+      column < ColumnCount(g) && Select(g, row, column) == 0) {
     Notify(g, kGridSelectionChanged);
   }
 }

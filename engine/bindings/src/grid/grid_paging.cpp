@@ -278,13 +278,12 @@ LRESULT Refresh(GridState& g, int rowToSelect) {
   // The read starts at the row after the current one, or at the first row.
   g.firstReadPending = false;
   const LRESULT result = ReadPage(g, true, true);
-  if (result != -1) {
-    if (g.rows.empty() && g.rowsRead != 0) g.rowsRead = 0;
-    if (g.selectedRow >= static_cast<int>(g.rows.size())) Select(g, -1, -1);
-    UpdateScrollRanges(g);
-    InvalidateRect(g.display, nullptr, true);
-    if (rowToSelect != -1) Select(g, rowToSelect, g.selectedColumn);
-  }
+  // A selection beyond the rows now cached goes.
+  if (g.rows.empty()) g.rowsRead = 0;
+  if (g.selectedRow >= static_cast<int>(g.rows.size())) Select(g, -1, -1);
+  UpdateScrollRanges(g);
+  InvalidateRect(g.display, nullptr, true);
+  if (result != -1 && rowToSelect != -1) Select(g, rowToSelect, g.selectedColumn);
   return result;
 }
 

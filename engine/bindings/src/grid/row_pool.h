@@ -6,7 +6,8 @@
 // Rules:
 //   1. An allocation of 0 bytes, or of more than a block, fails (reference 0).
 //   2. An allocation that does not fit the rest of the current block starts the next block;
-//      there are at most 256 blocks, after that allocations fail.
+//      there are at most 255 blocks (the numbers an 8-bit field holds from 1), after that
+//      allocations fail.
 //   3. Lock answers the bytes of a live reference, nullptr for any other.
 #pragma once
 #include <cstddef>
@@ -19,7 +20,7 @@ namespace k8::bindings::grid {
 class RowPool {
  public:
   using Ref = uint32_t;
-  static constexpr size_t kMaxBlocks = 256;
+  static constexpr size_t kMaxBlocks = 255;
   static constexpr size_t kFirstBlockSize = 64000;
   static constexpr size_t kLaterBlockSize = 20000;
 
