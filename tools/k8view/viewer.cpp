@@ -121,7 +121,6 @@ bool Viewer::SetCondition(const std::string& condition) {
   const std::string expression = table_ + " RESTRICT " + text;
   // The restriction is made under a second name first, so that a wrong condition leaves the
   // shown rows as they are.
-  e_.DB_DROPTABLE(user_, "K8VIEWNEW");
   if (!e_.DB_CREATEDERIVEDTABLE(user_, catalog_.c_str(), "K8VIEWNEW", expression.c_str())) {
     return false;
   }
