@@ -67,8 +67,8 @@ struct Bench {
     return table != 0 && DB_DEFINEPK(user, table, "ID") == 1;
   }
   bool Fill(const char* file, int rows) {
-    auto data = k8::OpenTableFile(user, directory + "/" + file, k8::kIndexKindNdx,
-                                  k8::kOpenModeReadWrite);
+    auto data =
+        k8::OpenTableFile(user, directory + "/" + file, k8::kIndexKindNdx, k8::kOpenModeReadWrite);
     if (!data) return false;
     char text[32];
     for (int i = 0; i < rows; ++i) {
@@ -92,8 +92,7 @@ struct Bench {
     const std::string catalogFile = directory + "/GRIDBNCH.SC";
     const K8CAT catalog = DB_CREATECATALOG(user, "GRIDBNCH", catalogFile.c_str());
     if (!MakeTable(catalog, "Big", "BIG.DBF", "BIG") ||
-        !MakeTable(catalog, "Small", "SMALL.DBF", "SMALL") ||
-        DB_WRITECATALOG(user, catalog) != 1 ||
+        !MakeTable(catalog, "Small", "SMALL.DBF", "SMALL") || DB_WRITECATALOG(user, catalog) != 1 ||
         DB_LOADCATALOG(user, "GRIDBNCH", catalogFile.c_str()) != 1 ||
         DB_OPENCATALOG(user, "GRIDBNCH") != 1) {
       return false;
@@ -114,9 +113,9 @@ struct Bench {
 
 platform::HWND MakeGrid(platform::HWND parent) {
   const platform::HWND grid = platform::CreateWindow(
-      k8::bindings::kGridClass, "", platform::WS_CHILD | platform::WS_VISIBLE |
-                                        k8::bindings::kGridTitlesButton,
-      0, 0, 600, 400, parent, 100, 0, nullptr);
+      k8::bindings::kGridClass, "",
+      platform::WS_CHILD | platform::WS_VISIBLE | k8::bindings::kGridTitlesButton, 0, 0, 600, 400,
+      parent, 100, 0, nullptr);
   platform::SendMessage(grid, kLayOut, 0, 0);
   return grid;
 }
@@ -169,9 +168,8 @@ int main() {
   const K8USER user = bench.user;
   const K8TABLE big = DB_OPENTABLE(user, "Big");
   const K8TABLE small = DB_OPENTABLE(user, "Small");
-  const platform::HWND parent =
-      platform::CreateWindow("STATIC", "", platform::WS_OVERLAPPED, 0, 0, 640, 480, 0, 0, 0,
-                             nullptr);
+  const platform::HWND parent = platform::CreateWindow("STATIC", "", platform::WS_OVERLAPPED, 0, 0,
+                                                       640, 480, 0, 0, 0, nullptr);
   const platform::HWND grid = MakeGrid(parent);
   if (!big || !small || !grid) {
     std::fprintf(stderr, "grid_bench: cannot open the tables or make the grid\n");

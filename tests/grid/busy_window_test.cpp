@@ -1,17 +1,18 @@
 // The busy window behind a session's own notify window: its text, its frames advancing under
 // keep-alive notifications, the percentage, the saved cursor, closing at the end; and nothing of
 // it when the session has another notify window or none.
+#include "bindings/busy_window.h"
+
 #include <QImage>
 #include <QThread>
 
-#include "bindings/busy_window.h"
 #include "grid_fixture.h"
-#include "warning_recorder.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/input.h"
 #include "platform/message_queue.h"
 #include "platform/qt_bridge.h"
+#include "warning_recorder.h"
 
 namespace gridtest {
 namespace {

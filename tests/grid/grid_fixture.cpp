@@ -122,8 +122,8 @@ void GridTest::SetUp() {
   e.setWarningProc(other_, &k8test::RecordWarnings);
   ASSERT_EQ(e.loadCatalog(other_, "GRIDDB", catalogFile.c_str()), 1);
   ASSERT_EQ(e.openCatalog(other_, "GRIDDB"), 1);
-  parent_ = CreateWindow("K8GridTestParent", "Grid", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
-                         640, 480, 0, 0, 0, nullptr);
+  parent_ = CreateWindow("K8GridTestParent", "Grid", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 640,
+                         480, 0, 0, 0, nullptr);
   ASSERT_NE(parent_, 0);
   ASSERT_TRUE(TakeMessages().empty());
 }

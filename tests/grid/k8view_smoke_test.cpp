@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +47,9 @@ TEST(K8viewSmoke, ShowsATableInTheGridUnderXvfbAndClosesThroughItsMenu) {
       << "/k8view' mailbox.sc List > k8view.log 2>&1 &\n"
       << "pid=$!\n"
       << "wid=$(xdotool search --sync --name 'k8view - mailbox - List' | head -1)\n"
-      << "'" << bin << "/k8view_screen_grab' shot.png || exit 3\n"
+      << "'" << bin << "/mailbox_screen_grab' shot.png C0C0C0 300 || exit 3\n"
+      << "sleep 0.3\n"
+      << "'" << bin << "/mailbox_screen_grab' shot.png C0C0C0 300 || exit 3\n"
       << "xdotool key alt+f\n"
       << "sleep 0.5\n"
       << "xdotool key x\n"

@@ -26,10 +26,13 @@ TEST_F(GridTest, PagesForwardToTheEndAndBackToTheBeginning) {
     size_t first, count;
     int atBeginning, atEnd;
   } const steps[] = {
-      {kNextPage, 0, 10, 0, 0},      {kNextPage, 10, 10, 0, 0},
-      {kNextPage, 20, 5, 0, 1},      {kNextPage, 20, 5, 0, 1},  // at the end: unchanged
+      {kNextPage, 0, 10, 0, 0},
+      {kNextPage, 10, 10, 0, 0},
+      {kNextPage, 20, 5, 0, 1},
+      {kNextPage, 20, 5, 0, 1},  // at the end: unchanged
       // A read that finds rows clears "at beginning"; a refused previous page sets it.
-      {kPreviousPage, 10, 10, 0, 0}, {kPreviousPage, 0, 10, 0, 0},
+      {kPreviousPage, 10, 10, 0, 0},
+      {kPreviousPage, 0, 10, 0, 0},
       {kPreviousPage, 0, 10, 1, 0},  // on the first page: unchanged
       {kNextPage, 10, 10, 0, 0},     // and the next page follows it
   };

@@ -69,8 +69,8 @@ TEST_F(GridTest, OnePageIsDrawnWithItsTextsAlignedInTheirCells) {
     EXPECT_LE(ageInk.right, nameWidth + ageWidth - 3);
     EXPECT_GE(ageInk.right, nameWidth + ageWidth - 5);
   }
-  EXPECT_TRUE(DarkPixels(image, 0, kVisibleRows * rowHeight(), image.width(), image.height())
-                  .empty())
+  EXPECT_TRUE(
+      DarkPixels(image, 0, kVisibleRows * rowHeight(), image.width(), image.height()).empty())
       << "nothing below the page";
 }
 

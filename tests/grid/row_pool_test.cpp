@@ -1,10 +1,10 @@
 // The row pool's rules: references by block and offset, the next block when one is full, the
 // limits, and clearing.
+#include "grid/row_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "grid/row_pool.h"
 
 namespace {
 

@@ -75,7 +75,7 @@ TEST_F(GridSelectionTest, KeysMoveTheSelectionWithinTheCachedRows) {
       {VK_DOWN, {0, 0}, true},  // no selection yet: the first cell
       {VK_DOWN, {1, 0}, true},   {VK_RIGHT, {1, 1}, true}, {VK_END, {1, 4}, true},
       {VK_RIGHT, {1, 4}, false},  // the last column
-      {VK_HOME, {1, 0}, true},   {VK_NEXT, {9, 0}, true}, {VK_DOWN, {9, 0}, false},
+      {VK_HOME, {1, 0}, true},   {VK_NEXT, {9, 0}, true},  {VK_DOWN, {9, 0}, false},
       {VK_PRIOR, {0, 0}, true},  {VK_UP, {0, 0}, false},
   };
   int n = 0;

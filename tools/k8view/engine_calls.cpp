@@ -13,7 +13,7 @@ const Engine* BindEngine(std::string* problem) {
     *problem = "cannot load K8DBN200: " + platform::LastLoadError();
     return nullptr;
   }
-#define K8VIEW_ENGINE_BIND(name, ordinal)                                        \
+#define K8VIEW_ENGINE_BIND(name, ordinal)                                       \
   engine.name = platform::GetProcByOrdinal<decltype(&::name)>(module, ordinal); \
   if (!engine.name) {                                                           \
     *problem = "K8DBN200 has no ordinal " #ordinal " (" #name ")";              \

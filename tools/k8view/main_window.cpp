@@ -73,7 +73,8 @@ BOOL ListDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 1;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -92,7 +93,8 @@ BOOL ConditionDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
         EndDialog(dialog, IDCANCEL);
       }
       return 1;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -206,15 +208,32 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       switch (LOWORD(wParam)) {
-        case kOpenCatalogCommand: OpenCatalogFromDialog(); break;
-        case kTableCommand: ChooseTable(); break;
-        case kExitCommand: DestroyWindow(hwnd); break;
-        case kOrderCommand: ChooseOrder(); break;
-        case kConditionCommand: ChooseCondition(); break;
-        case kNextPageCommand: TheViewer().NextPage(); break;
-        case kPreviousPageCommand: TheViewer().PreviousPage(); break;
-        case kCopyRowCommand: CopyRow(); break;
-        default: break;
+        case kOpenCatalogCommand:
+          OpenCatalogFromDialog();
+          break;
+        case kTableCommand:
+          ChooseTable();
+          break;
+        case kExitCommand:
+          DestroyWindow(hwnd);
+          break;
+        case kOrderCommand:
+          ChooseOrder();
+          break;
+        case kConditionCommand:
+          ChooseCondition();
+          break;
+        case kNextPageCommand:
+          TheViewer().NextPage();
+          break;
+        case kPreviousPageCommand:
+          TheViewer().PreviousPage();
+          break;
+        case kCopyRowCommand:
+          CopyRow();
+          break;
+        default:
+          break;
       }
       return 0;
     case WM_SETFOCUS:
@@ -223,34 +242,22 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default:
+      return DefWindowProc(hwnd, msg, wParam, lParam);
   }
-}
-
-MenuItemTemplate Item(const char* text, UINT id) {
-  MenuItemTemplate item;
-  item.text = text;
-  item.id = id;
-  return item;
-}
-
-MenuItemTemplate Popup(const char* text, std::vector<MenuItemTemplate> items) {
-  MenuItemTemplate popup;
-  popup.text = text;
-  popup.popup = std::move(items);
-  return popup;
 }
 
 void RegisterResources() {
   MenuTemplate menu;
   menu.items = {
-      Popup("&File", {Item("&Open Catalog...", kOpenCatalogCommand),
-                      Item("&Table...", kTableCommand), MenuSeparator(),
-                      Item("E&xit", kExitCommand)}),
-      Popup("&View", {Item("&Order...", kOrderCommand), Item("&Condition...", kConditionCommand),
-                      MenuSeparator(), Item("&Next Page", kNextPageCommand),
-                      Item("&Previous Page", kPreviousPageCommand)}),
-      Popup("&Edit", {Item("&Copy Row", kCopyRowCommand)}),
+      MenuPopup("&File", {MenuCommand("&Open Catalog...", kOpenCatalogCommand),
+                          MenuCommand("&Table...", kTableCommand), MenuSeparator(),
+                          MenuCommand("E&xit", kExitCommand)}),
+      MenuPopup("&View", {MenuCommand("&Order...", kOrderCommand),
+                          MenuCommand("&Condition...", kConditionCommand), MenuSeparator(),
+                          MenuCommand("&Next Page", kNextPageCommand),
+                          MenuCommand("&Previous Page", kPreviousPageCommand)}),
+      MenuPopup("&Edit", {MenuCommand("&Copy Row", kCopyRowCommand)}),
   };
   RegisterMenuTemplate("K8VIEW", menu);
 
@@ -261,8 +268,8 @@ void RegisterResources() {
   list.fontFace = "Helv";
   list.pointSize = 8;
   list.items = {
-      {"LISTBOX", "", kDialogListId, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6, 6,
-       148, 96},
+      {"LISTBOX", "", kDialogListId, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 6, 6, 148,
+       96},
       {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 50, 108, 48, 14},
       {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 106, 108, 48, 14},
   };
@@ -273,8 +280,8 @@ void RegisterResources() {
   condition.cx = 240;
   condition.cy = 62;
   condition.items = {
-      {"STATIC", "Rows where (empty for all rows), for example (AGE > 40):", -1, SS_LEFT, 6, 6,
-       228, 10},
+      {"STATIC", "Rows where (empty for all rows), for example (AGE > 40):", -1, SS_LEFT, 6, 6, 228,
+       10},
       {"EDIT", "", kDialogEditId, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 6, 20, 228, 13},
       {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 130, 40, 48, 14},
       {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 186, 40, 48, 14},

@@ -160,7 +160,8 @@ void Viewer::NextPage() {
 }
 
 void Viewer::PreviousPage() {
-  if (SendMessage(grid_, kPreviousPage, 0, 0) == 0) SendMessage(grid_, kSelect, 0, MAKELPARAM(0, 0));
+  if (SendMessage(grid_, kPreviousPage, 0, 0) == 0)
+    SendMessage(grid_, kSelect, 0, MAKELPARAM(0, 0));
 }
 
 }  // namespace k8view

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QString>
-
 #include <cstdio>
 
 namespace {
@@ -22,10 +21,10 @@ const QRect kScreen(16, 12, 40, 26);
 
 // The sixteen colours of the standard palette.
 QVector<QRgb> SixteenColours() {
-  return {qRgb(0, 0, 0),       qRgb(128, 0, 0),     qRgb(0, 128, 0),   qRgb(128, 128, 0),
-          qRgb(0, 0, 128),     qRgb(128, 0, 128),   qRgb(0, 128, 128), qRgb(192, 192, 192),
-          qRgb(128, 128, 128), qRgb(255, 0, 0),     qRgb(0, 255, 0),   qRgb(255, 255, 0),
-          qRgb(0, 0, 255),     qRgb(255, 0, 255),   qRgb(0, 255, 255), qRgb(255, 255, 255)};
+  return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+          qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+          qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+          qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 }
 
 const QColor kBlack(0, 0, 0);
@@ -103,8 +102,8 @@ QImage ResizeCursor() {
   g.setPen(QPen(Qt::white, 1));
   g.setBrush(Qt::black);
   g.drawRect(14, 6, 3, 20);
-  const QPolygon left({QPoint(13, 16), QPoint(7, 10), QPoint(7, 14), QPoint(2, 14),
-                       QPoint(2, 18), QPoint(7, 18), QPoint(7, 22)});
+  const QPolygon left({QPoint(13, 16), QPoint(7, 10), QPoint(7, 14), QPoint(2, 14), QPoint(2, 18),
+                       QPoint(7, 18), QPoint(7, 22)});
   g.drawPolygon(left);
   QPolygon right;
   for (const QPoint& p : left) right << QPoint(31 - p.x(), p.y());

@@ -10,7 +10,8 @@ namespace {
 
 bindings::GridCalls GridCallsByOrdinal() {
   bindings::GridCalls c{};
-  c.enableErrorHandling = OwnExportAs<decltype(c.enableErrorHandling)>(ordinal::DB_ENABLEERRORHANDLING);
+  c.enableErrorHandling =
+      OwnExportAs<decltype(c.enableErrorHandling)>(ordinal::DB_ENABLEERRORHANDLING);
   c.numColumns = OwnExportAs<decltype(c.numColumns)>(ordinal::DB_NUMCOLUMNS);
   c.qualifiedColumnName =
       OwnExportAs<decltype(c.qualifiedColumnName)>(ordinal::DB_QUALIFIEDCOLUMNNAME);

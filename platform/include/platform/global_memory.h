@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
 #include "platform/types.h"
 
 namespace platform {

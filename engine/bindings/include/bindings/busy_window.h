@@ -18,8 +18,8 @@ inline constexpr int kBusyPercentId = 103;
 void InstallBusyWindow();
 
 // The notify window procedure's part: the four wait notifications; 0 for each.
-platform::LRESULT BusyNotification(platform::HWND hwnd, platform::UINT msg,
-                                   platform::WPARAM wParam, platform::LPARAM lParam);
+platform::LRESULT BusyNotification(platform::HWND hwnd, platform::UINT msg, platform::WPARAM wParam,
+                                   platform::LPARAM lParam);
 
 // Draws a bitmap resource over what the window shows at x, y in the bitmap's own size (a width or
 // height below 0), leaving transparent the pixels that the mask resource has white. Without a

@@ -61,8 +61,8 @@ DialogTemplate TimerWaitTemplate() {
 std::string FrameName(int frame) { return "PC_" + std::to_string(frame); }
 
 void DrawFrame(HWND dialog, int frame) {
-  DrawTransparentBitmap(GetDlgItem(dialog, kBusyAnimationId), FrameName(frame).c_str(),
-                        kMaskName, 0, 0, -1, -1, RGB(0, 0, 0));
+  DrawTransparentBitmap(GetDlgItem(dialog, kBusyAnimationId), FrameName(frame).c_str(), kMaskName,
+                        0, 0, -1, -1, RGB(0, 0, 0));
 }
 
 void CentreOnScreen(HWND dialog) {
@@ -99,7 +99,8 @@ BOOL BusyDialogProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
       busy.timerWindow = 0;
       busy.timerInterval = 0;
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -156,11 +157,20 @@ void CloseBusyWindow() {
 LRESULT BusyNotification(HWND, UINT msg, WPARAM, LPARAM lParam) {
   const char* text = reinterpret_cast<const char*>(lParam);
   switch (msg) {
-    case kNotifyBeginWait: ShowBusyWindow(text ? text : kDefaultText); break;
-    case kNotifyKeepAlive: KeepAlive(static_cast<int16_t>(lParam & 0xFFFF)); break;
-    case kNotifyProgress: SetBusyText(text); break;
-    case kNotifyEndWait: CloseBusyWindow(); break;
-    default: break;
+    case kNotifyBeginWait:
+      ShowBusyWindow(text ? text : kDefaultText);
+      break;
+    case kNotifyKeepAlive:
+      KeepAlive(static_cast<int16_t>(lParam & 0xFFFF));
+      break;
+    case kNotifyProgress:
+      SetBusyText(text);
+      break;
+    case kNotifyEndWait:
+      CloseBusyWindow();
+      break;
+    default:
+      break;
   }
   return 0;
 }

@@ -7,8 +7,8 @@ namespace k8::bindings {
 
 using namespace platform;
 
-void DrawTransparentBitmap(HWND target, const char* bitmapName, const char* maskName, int x,
-                           int y, int width, int height, COLORREF background) {
+void DrawTransparentBitmap(HWND target, const char* bitmapName, const char* maskName, int x, int y,
+                           int width, int height, COLORREF background) {
   HBITMAP picture = LoadBitmap(0, bitmapName);
   if (picture == 0) return;
   HBITMAP loadedMask = maskName && *maskName ? LoadBitmap(0, maskName) : 0;

@@ -14,9 +14,7 @@ namespace {
 
 using namespace platform;
 
-bool SameTitle(const std::string& a, const char* b) {
-  return catalog::EqualsNoCase(a, b);
-}
+bool SameTitle(const std::string& a, const char* b) { return catalog::EqualsNoCase(a, b); }
 
 int FindByTitle(const GridState& g, const char* title) {
   for (size_t i = 0; i < g.columns.size(); ++i) {
@@ -144,9 +142,9 @@ void CreateTitleWindows(GridState& g) {
   for (size_t i = 0; i < g.columns.size(); ++i) {
     ColumnRecord& column = *g.columns[i];
     if (column.titleWindow && IsWindow(column.titleWindow)) DestroyWindow(column.titleWindow);
-    column.titleWindow = CreateWindow(
-        kGridTitleClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, g.control,
-        static_cast<platform::HANDLE16>(kFirstTitleId + column.number), 0, nullptr);
+    column.titleWindow =
+        CreateWindow(kGridTitleClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, g.control,
+                     static_cast<platform::HANDLE16>(kFirstTitleId + column.number), 0, nullptr);
     if (!column.titleWindow) continue;
     SetWindowWord(column.titleWindow, kTitleStateWord, g.handle);
     SetWindowWord(column.titleWindow, kTitleColumnWord, column.handle);

@@ -51,8 +51,8 @@ void FocusChanged(HWND control, bool focus) {
 LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE: {
-      HWND display = CreateWindow(kGridDisplayClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
-                                  hwnd, 0, 0, nullptr);
+      HWND display = CreateWindow(kGridDisplayClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, hwnd, 0,
+                                  0, nullptr);
       if (display == 0) return -1;
       SetWindowWord(hwnd, kControlDisplayWord, display);
       return 0;
@@ -75,14 +75,21 @@ LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
       }
       return 0;
-    case WM_GETFONT: return GetWindowWord(hwnd, kControlFontWord);
-    case WM_GETDLGCODE: return kWantsAllKeys;
-    case WM_SETFOCUS: FocusChanged(hwnd, true); return 0;
-    case WM_KILLFOCUS: FocusChanged(hwnd, false); return 0;
+    case WM_GETFONT:
+      return GetWindowWord(hwnd, kControlFontWord);
+    case WM_GETDLGCODE:
+      return kWantsAllKeys;
+    case WM_SETFOCUS:
+      FocusChanged(hwnd, true);
+      return 0;
+    case WM_KILLFOCUS:
+      FocusChanged(hwnd, false);
+      return 0;
     case WM_KEYDOWN:
       if (GridState* g = StateOfControl(hwnd)) HandleKey(*g, static_cast<UINT>(wParam));
       return 0;
-    case grid_message::kLayOut: return LayOut(hwnd);
+    case grid_message::kLayOut:
+      return LayOut(hwnd);
     default:
       if (msg >= grid_message::kBindTable && msg <= grid_message::kGoToSelectedRow) {
         HWND display = DisplayOf(hwnd);
@@ -96,8 +103,7 @@ LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 GridState* StateOfDisplay(HWND display) {
   if (GetClassName(display) != kGridDisplayClass) return nullptr;
-  return LookupAs<GridState>(GetWindowWord(display, kDisplayStateWord),
-                             HandleKind::kEngineOther);
+  return LookupAs<GridState>(GetWindowWord(display, kDisplayStateWord), HandleKind::kEngineOther);
 }
 
 GridState* StateOfControl(HWND control) {
@@ -117,13 +123,9 @@ void Measure(GridState& g) {
   g.titleHeight = g.titleStyle != 0 ? g.rowHeight + kTitleExtraHeight : 0;
 }
 
-int RowsPerPage(const GridState& g) {
-  return g.rowHeight > 0 ? g.clientHeight / g.rowHeight : 0;
-}
+int RowsPerPage(const GridState& g) { return g.rowHeight > 0 ? g.clientHeight / g.rowHeight : 0; }
 
-int PixelWidth(const GridState& g, int characters) {
-  return g.characterWidth * characters * 5 / 3;
-}
+int PixelWidth(const GridState& g, int characters) { return g.characterWidth * characters * 5 / 3; }
 
 void UpdateScrollRanges(GridState& g) {
   // A bar that appears or goes away changes the row area's size (WM_SIZE updates the client

@@ -30,6 +30,8 @@ int ColumnCount(const GridState& g) { return static_cast<int>(g.columns.size());
 
 bool CreateState(HWND display) {
   HWND control = GetParent(display);
+  // Without the library's calls (classes registered by hand) the control cannot read tables.
+  if (GridCallsInUse() == nullptr) return false;
   auto* g = new (std::nothrow) GridState();
   if (!g) {
     MessageBox(0, "Out of memory", kCaption, MB_TASKMODAL | MB_ICONSTOP);
@@ -113,8 +115,8 @@ void PaintRows(GridState& g, HDC dc) {
   HPEN linePen = 0;
   HGDIOBJ oldPen = 0;
   if (g.gridLines) {
-    linePen = CreatePen(PS_SOLID, 1,
-                        GetSysColor(COLOR_WINDOW) == kLightGrey ? kDarkGrey : kLightGrey);
+    linePen =
+        CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOW) == kLightGrey ? kDarkGrey : kLightGrey);
     oldPen = SelectObject(dc, linePen);
   }
   const int highlighted = g.selectedRow;
@@ -190,15 +192,30 @@ void OnScroll(GridState& g, bool vertical, WPARAM code, LPARAM lParam) {
   const int maximum = vertical ? g.verticalMax : g.horizontalMax;
   int next = current;
   switch (code) {
-    case SB_LINEUP: next = current - line; break;
-    case SB_LINEDOWN: next = current + line; break;
-    case SB_PAGEUP: next = current - page; break;
-    case SB_PAGEDOWN: next = current + page; break;
+    case SB_LINEUP:
+      next = current - line;
+      break;
+    case SB_LINEDOWN:
+      next = current + line;
+      break;
+    case SB_PAGEUP:
+      next = current - page;
+      break;
+    case SB_PAGEDOWN:
+      next = current + page;
+      break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: next = LowSigned(lParam); break;
-    case SB_TOP: next = 0; break;
-    case SB_BOTTOM: next = maximum; break;
-    default: return;
+    case SB_THUMBTRACK:
+      next = LowSigned(lParam);
+      break;
+    case SB_TOP:
+      next = 0;
+      break;
+    case SB_BOTTOM:
+      next = maximum;
+      break;
+    default:
+      return;
   }
   if (vertical) {
     ScrollVertically(g, next);
@@ -336,8 +353,11 @@ LRESULT GridMessage(GridState& g, UINT msg, WPARAM wParam, LPARAM lParam) {
     g.automaticBatch = g.batchSize == 0;
   };
   switch (msg) {
-    case kBindTable: return BindTable(g, LOWORD(lParam), HIWORD(lParam));
-    case kSetBatchSize: storeBatch(); return 0;
+    case kBindTable:
+      return BindTable(g, LOWORD(lParam), HIWORD(lParam));
+    case kSetBatchSize:
+      storeBatch();
+      return 0;
     case kNextPage:
     case kPreviousPage: {
       storeBatch();
@@ -345,24 +365,40 @@ LRESULT GridMessage(GridState& g, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (result != -1) InvalidateRect(g.display, nullptr, true);
       return result;
     }
-    case kRefresh: storeBatch(); return Refresh(g, LowSigned(lParam));
-    case kSelect: return Select(g, LowSigned(lParam), HighSigned(lParam));
+    case kRefresh:
+      storeBatch();
+      return Refresh(g, LowSigned(lParam));
+    case kSelect:
+      return Select(g, LowSigned(lParam), HighSigned(lParam));
     case kGetSelection:
       if (g.selectedRow < 0 || g.selectedColumn < 0) return -1;
       return MAKELPARAM(g.selectedRow, g.selectedColumn);
-    case kGetCellText: return CopyCellText(g, wParam, lParam);
-    case kGetCellTextSize: return CellTextSize(g, lParam);
-    case kHideColumn: return ShowColumnByTitle(g, TextParam(lParam), false);
-    case kShowColumn: return ShowColumnByTitle(g, TextParam(lParam), true);
-    case kSetTitle: return SetTitle(g, wParam, TextParam(lParam));
-    case kChooseColumns: return ChooseColumns(g, TextParam(lParam));
-    case kSetColumnWidth: return SetColumnWidth(g, wParam, LowSigned(lParam));
-    case kSetDataAlignment: return SetAlignment(g, wParam, LowSigned(lParam), false);
-    case kSetTitleAlignment: return SetAlignment(g, wParam, LowSigned(lParam), true);
-    case kAtBeginning: return g.atBeginning ? 1 : 0;
-    case kAtEnd: return g.atEnd ? 1 : 0;
-    case kGoToSelectedRow: return GoToSelectedRow(g);
-    default: return -1;  // WM_USER+8 and the lay-out message belong to the control
+    case kGetCellText:
+      return CopyCellText(g, wParam, lParam);
+    case kGetCellTextSize:
+      return CellTextSize(g, lParam);
+    case kHideColumn:
+      return ShowColumnByTitle(g, TextParam(lParam), false);
+    case kShowColumn:
+      return ShowColumnByTitle(g, TextParam(lParam), true);
+    case kSetTitle:
+      return SetTitle(g, wParam, TextParam(lParam));
+    case kChooseColumns:
+      return ChooseColumns(g, TextParam(lParam));
+    case kSetColumnWidth:
+      return SetColumnWidth(g, wParam, LowSigned(lParam));
+    case kSetDataAlignment:
+      return SetAlignment(g, wParam, LowSigned(lParam), false);
+    case kSetTitleAlignment:
+      return SetAlignment(g, wParam, LowSigned(lParam), true);
+    case kAtBeginning:
+      return g.atBeginning ? 1 : 0;
+    case kAtEnd:
+      return g.atEnd ? 1 : 0;
+    case kGoToSelectedRow:
+      return GoToSelectedRow(g);
+    default:
+      return -1;  // WM_USER+8 and the lay-out message belong to the control
   }
 }
 
@@ -408,9 +444,9 @@ void ShowMemoryLockError() {
 }
 
 void HandleKey(GridState& g, UINT key) {
-  const bool navigation = key == VK_SPACE || key == VK_PRIOR || key == VK_NEXT ||
-                          key == VK_END || key == VK_HOME || key == VK_LEFT || key == VK_UP ||
-                          key == VK_RIGHT || key == VK_DOWN;
+  const bool navigation = key == VK_SPACE || key == VK_PRIOR || key == VK_NEXT || key == VK_END ||
+                          key == VK_HOME || key == VK_LEFT || key == VK_UP || key == VK_RIGHT ||
+                          key == VK_DOWN;
   if (g.selectedRow < 0 || g.selectedColumn < 0) {
     if (!navigation || !g.selectionAllowed || g.rows.empty() || g.columns.empty()) return;
     ScrollVertically(g, 0);
@@ -491,7 +527,8 @@ void HandleKey(GridState& g, UINT key) {
         ScrollVertically(g, g.firstVisibleRow + 1);
       }
       break;
-    default: return;
+    default:
+      return;
   }
   if ((row != g.selectedRow || column != g.selectedColumn) && Select(g, row, column) == 0) {
     Notify(g, kGridSelectionChanged);
@@ -522,12 +559,24 @@ LRESULT DisplayProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_VSCROLL: OnScroll(*g, true, wParam, lParam); return 0;
-    case WM_HSCROLL: OnScroll(*g, false, wParam, lParam); return 0;
-    case WM_LBUTTONDOWN: OnButtonDown(*g, lParam); return 0;
-    case WM_MOUSEMOVE: OnMouseMove(*g, wParam, lParam); return 0;
-    case WM_LBUTTONUP: OnButtonUp(*g, lParam); return 0;
-    case WM_LBUTTONDBLCLK: OnDoubleClick(*g, lParam); return 0;
+    case WM_VSCROLL:
+      OnScroll(*g, true, wParam, lParam);
+      return 0;
+    case WM_HSCROLL:
+      OnScroll(*g, false, wParam, lParam);
+      return 0;
+    case WM_LBUTTONDOWN:
+      OnButtonDown(*g, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMouseMove(*g, wParam, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      OnButtonUp(*g, lParam);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      OnDoubleClick(*g, lParam);
+      return 0;
     default:
       if (msg >= grid_message::kBindTable && msg <= grid_message::kGoToSelectedRow) {
         return GridMessage(*g, msg, wParam, lParam);

@@ -166,8 +166,7 @@ LRESULT ReadPageSteps(GridState& g, bool forward, bool refreshing) {
   return 0;
 }
 
-std::string NameAt(const GridState& g, decltype(&DB_COLUMNNAME) call, int16_t position,
-                   bool* ok) {
+std::string NameAt(const GridState& g, decltype(&DB_COLUMNNAME) call, int16_t position, bool* ok) {
   char buffer[kNameBuffer] = {};
   *ok = call(g.user, g.table, position, buffer) != 0;
   buffer[kNameBuffer - 1] = '\0';

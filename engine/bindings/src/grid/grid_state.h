@@ -32,7 +32,7 @@ enum Alignment : uint8_t { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
 inline constexpr int kControlDisplayWord = 0;  // "K8Table": the row area
 inline constexpr int kControlFontWord = 2;     // "K8Table": the font
 inline constexpr int kControlExtraBytes = 4;
-inline constexpr int kTitleStateWord = 0;  // "K8TableTitle": grid state handle
+inline constexpr int kTitleStateWord = 0;   // "K8TableTitle": grid state handle
 inline constexpr int kTitleColumnWord = 2;  // column record handle
 inline constexpr int kTitleCursorWord = 4;  // resize cursor to destroy
 inline constexpr int kTitleResizableWord = 6;

@@ -25,9 +25,12 @@ ColumnRecord* ColumnOfTitle(HWND title) {
 
 UINT DrawAlignment(Alignment alignment) {
   switch (alignment) {
-    case kAlignCentre: return DT_CENTER;
-    case kAlignRight: return DT_RIGHT;
-    default: return DT_LEFT;
+    case kAlignCentre:
+      return DT_CENTER;
+    case kAlignRight:
+      return DT_RIGHT;
+    default:
+      return DT_LEFT;
   }
 }
 
@@ -41,12 +44,11 @@ void Fill(HDC dc, int left, int top, int right, int bottom, int colour) {
   FillRect(dc, &r, GetSysColorBrush(colour));
 }
 
-void PaintFlat(const GridState& g, const ColumnRecord& column, HWND title, HDC dc,
-               const RECT& r) {
+void PaintFlat(const GridState& g, const ColumnRecord& column, HWND title, HDC dc, const RECT& r) {
   SetBkColor(dc, GetSysColor(COLOR_WINDOW));
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  const LRESULT brush = SendMessage(GetParent(g.control), WM_CTLCOLOR, dc,
-                                    MAKELPARAM(title, kTitleColourType));
+  const LRESULT brush =
+      SendMessage(GetParent(g.control), WM_CTLCOLOR, dc, MAKELPARAM(title, kTitleColourType));
   if (brush != 0) SelectObject(dc, static_cast<HBRUSH>(brush));
   SIZE w;
   GetTextExtentPoint(dc, "W", 1, &w);
@@ -185,7 +187,9 @@ void DragEnd(GridState& g, POINT screen) {
 
 LRESULT TitleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_PAINT: PaintTitle(hwnd); return 0;
+    case WM_PAINT:
+      PaintTitle(hwnd);
+      return 0;
     case WM_LBUTTONDOWN: {
       GridState* g = StateOfTitle(hwnd);
       if (g && g->resizable && GetWindowWord(hwnd, kTitleResizableWord) && wParam == MK_LBUTTON) {
@@ -196,7 +200,8 @@ LRESULT TitleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       if (HCURSOR cursor = GetWindowWord(hwnd, kTitleCursorWord)) DestroyCursor(cursor);
       return 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default:
+      return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
