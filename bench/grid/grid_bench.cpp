@@ -17,12 +17,9 @@
 
 #include "K8DBN200.h"
 #include "bindings/grid.h"
+#include "library_init.h"
 #include "platform/window.h"
 #include "storage/table_file.h"
-
-namespace k8 {
-void InitializeWindowBindings();  // what loading the shared library does
-}
 
 namespace {
 
