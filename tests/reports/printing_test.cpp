@@ -1,0 +1,378 @@
+// Reports printed for real into a PDF and read back: band order, group breaks and totals, page
+// numbers and page totals, the print range, copies across, drawn shapes, the Cancel button, and
+// the failures that must leave no document behind.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/message_queue.h"
+#include "platform/msgbox.h"
+#include "platform/printing.h"
+#include "report_fixture.h"
+#include "reports/report_printing.h"
+
+namespace k8test {
+namespace {
+
+constexpr int16_t kFirstGroup = 0x4001;
+
+// The amounts as the report prints them ("0 (General)" with 2 decimals).
+std::string Money(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", value);
+  return buffer;
+}
+
+class PrintingTest : public ReportTest {
+ protected:
+  // Page header "Sales Report"; detail REGION, ITEM, AMOUNT; a footer group on REGION with the
+  // region, its sum and count; a report footer with the grand total; a page footer "Page" n.
+  void DefineGroupedReport() {
+    NewReport();
+    Size(kPageHeader, 40);
+    Text(kPageHeader, "Sales Report", 0);
+    Size(kDetail, 30);
+    Column(kDetail, "REGION", "Asis", 0, 150);
+    Column(kDetail, "ITEM", "Asis", 160, 250);
+    Column(kDetail, "AMOUNT", "0 (General)", 420, 150);
+    ASSERT_EQ(RPT_CREATEGROUP(report_, "REGION", 0), kFirstGroup);
+    Size(kFirstGroup, 30);
+    Text(kFirstGroup, "Total", 0, 100);
+    Column(kFirstGroup, "REGION", "Upper case", 110, 150);
+    Sum(kFirstGroup, "AMOUNT", 420, kFirstGroup);
+    Count(kFirstGroup, "ITEM", 600, kFirstGroup);
+    Size(kReportFooter, 40);
+    Text(kReportFooter, "Grand", 0, 100);
+    Sum(kReportFooter, "AMOUNT", 420, 0);
+    Size(kPageFooter, 30);
+    Text(kPageFooter, "Page", 0, 100);
+    PageNumber(kPageFooter, 110);
+  }
+
+  std::vector<SaleRow> ManyRows(int count) {
+    static std::vector<std::string> items;
+    static std::vector<std::string> amounts;
+    items.clear();
+    amounts.clear();
+    items.reserve(count);
+    amounts.reserve(count);
+    std::vector<SaleRow> rows;
+    const char* regions[] = {"East", "North", "South"};
+    for (int i = 0; i < count; ++i) {
+      items.push_back("Item" + std::to_string(i));
+      amounts.push_back(Money(1.25 * (i % 17) + i));
+    }
+    for (int i = 0; i < count; ++i) {
+      rows.push_back(SaleRow{regions[i * 3 / count], items[i].c_str(), amounts[i].c_str(), i});
+    }
+    return rows;
+  }
+};
+
+TEST_F(PrintingTest, FooterGroupFollowsTheLastRowOfItsValue) {
+  MakeShop({{"North", "Apples", "10.00", 1}, {"North", "Pears", "20.25", 2},
+            {"South", "Plums", "5.50", 3}});
+  DefineGroupedReport();
+  Print();
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  const std::vector<std::vector<std::string>> expected = {
+      {"Sales", "Report"},
+      {"North", "Apples", "10.00"},
+      {"North", "Pears", "20.25"},
+      {"Total", "NORTH", "30.25", "2"},
+      {"South", "Plums", "5.50"},
+      {"Total", "SOUTH", "5.50", "1"},
+      {"Grand", "35.75"},
+      {"Page", "1"},
+  };
+  ASSERT_EQ(pages[0].size(), expected.size()) << ::testing::PrintToString(pages[0]);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Words(pages[0][i]), expected[i]);
+  EXPECT_TRUE(ReportWarnings().empty()) << ::testing::PrintToString(ReportWarnings());
+}
+
+TEST_F(PrintingTest, GroupTotalsPageNumbersAndPageTotalsOverSeveralPages) {
+  const std::vector<SaleRow> rows = ManyRows(75);
+  MakeShop(rows);
+  DefineGroupedReport();
+  // Each page's own total in the page footer (restarted by every page header).
+  Sum(kPageFooter, "AMOUNT", 420, kPageHeader);
+  Print();
+  const auto pages = PdfPages(pdf_);
+  ASSERT_GE(pages.size(), 3u);
+
+  std::map<std::string, double> regionTotals;
+  std::map<std::string, int> regionCounts;
+  double grand = 0;
+  for (const SaleRow& row : rows) {
+    regionTotals[row.region] += std::stod(row.amount);
+    regionCounts[row.region] += 1;
+    grand += std::stod(row.amount);
+  }
+  size_t nextRow = 0;
+  std::map<std::string, std::string> printedTotals;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const auto& lines = pages[p];
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(Words(lines.front()), (std::vector<std::string>{"Sales", "Report"}));
+    double pageSum = 0;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+      const auto words = Words(lines[i]);
+      if (words[0] == "Total") {
+        ASSERT_EQ(words.size(), 4u);
+        printedTotals[words[1]] = words[2] + " " + words[3];
+      } else if (words[0] == "Grand") {
+        EXPECT_EQ(words, (std::vector<std::string>{"Grand", Money(grand)}));
+        EXPECT_EQ(p + 1, pages.size());
+      } else {
+        ASSERT_LT(nextRow, rows.size());
+        const SaleRow& row = rows[nextRow++];
+        EXPECT_EQ(words, (std::vector<std::string>{row.region, row.item, row.amount}));
+        pageSum += std::stod(row.amount);
+      }
+    }
+    EXPECT_EQ(Words(lines.back()),
+              (std::vector<std::string>{"Page", std::to_string(p + 1), Money(pageSum)}));
+  }
+  EXPECT_EQ(nextRow, rows.size());
+  for (const auto& [region, total] : regionTotals) {
+    std::string upper = region;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(printedTotals[upper], Money(total) + " " + std::to_string(regionCounts[region]))
+        << region;
+  }
+}
+
+TEST_F(PrintingTest, APrintRangeComposesTheEarlierPagesWithoutDrawingThem) {
+  MakeShop(ManyRows(140));
+  DefineGroupedReport();
+  platform::SetPrintDialogHook([](platform::PRINTDLG* request) {
+    request->Flags |= platform::PD_PAGENUMS;
+    request->nFromPage = 3;
+    request->nToPage = 4;
+    return true;
+  });
+  Print();
+  platform::SetPrintDialogHook(nullptr);
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(Words(pages[0].back()), (std::vector<std::string>{"Page", "3"}));
+  EXPECT_EQ(Words(pages[1].back()), (std::vector<std::string>{"Page", "4"}));
+}
+
+TEST_F(PrintingTest, TheFirstPageNumberShiftsEveryPageNumber) {
+  MakeShop({{"North", "Apples", "10.00", 1}});
+  DefineGroupedReport();
+  Print(7);
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(Words(pages[0].back()), (std::vector<std::string>{"Page", "7"}));
+}
+
+TEST_F(PrintingTest, CopiesAcrossPrintThreeRowsSideBySide) {
+  MakeShop({{"North", "r1", "1.00", 1}, {"North", "r2", "2.00", 2}, {"North", "r3", "3.00", 3},
+            {"North", "r4", "4.00", 4}, {"North", "r5", "5.00", 5}});
+  NewReport();
+  ASSERT_EQ(RPT_SETPAGESIZE(report_, 770, 1000, 0), 1);
+  Size(kDetail, 30, 250);
+  Column(kDetail, "ITEM", "Asis", 0, 240);
+  Print();
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].size(), 2u) << ::testing::PrintToString(pages[0]);
+  EXPECT_EQ(Words(pages[0][0]), (std::vector<std::string>{"r1", "r2", "r3"}));
+  EXPECT_EQ(Words(pages[0][1]), (std::vector<std::string>{"r4", "r5"}));
+}
+
+TEST_F(PrintingTest, AGroupHeaderNeverEndsAPage) {
+  // 29 rows of one region fill the page body (970 - 40 header - 29 * 30 = 60 left); the next
+  // region's header (40) fits, a detail row after it (30) would not: both move on.
+  std::vector<SaleRow> rows(29, SaleRow{"East", "e", "1.00", 1});
+  rows.push_back(SaleRow{"West", "w", "2.00", 2});
+  MakeShop(rows);
+  NewReport();
+  Size(kPageHeader, 40);
+  Text(kPageHeader, "Head", 0);
+  Size(kDetail, 30);
+  Column(kDetail, "ITEM", "Asis", 0);
+  ASSERT_EQ(RPT_CREATEGROUP(report_, "REGION", 1), kFirstGroup);
+  Size(kFirstGroup, 40);
+  Column(kFirstGroup, "REGION", "Upper case", 0);
+  Size(kPageFooter, 30);
+  Print();
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0][1], "EAST");
+  EXPECT_EQ(pages[0].back(), "e");
+  EXPECT_EQ(Words(pages[1][0]), (std::vector<std::string>{"Head"}));
+  EXPECT_EQ(pages[1][1], "WEST");
+  EXPECT_EQ(pages[1][2], "w");
+}
+
+TEST_F(PrintingTest, ShapesAreDrawnInTheirBands) {
+  MakeShop({{"North", "Apples", "10.00", 1}});
+  NewReport();
+  Size(kPageHeader, 100);
+  int16_t ok = 1;
+  // A red rectangle at logical 100..300 x 10..40; an ellipse without fill around 500,50.
+  RPT_ADDRECT(report_, kPageHeader, 100, 10, 200, 30, 1, 0, 0x000000FF, &ok);
+  RPT_ADDCIRCLE(report_, kPageHeader, 450, 10, 100, 80, 2, 0, 0x00FFFFFF, &ok);
+  RPT_ADDLINE(report_, kPageHeader, 0, 90, 700, 90, 3, 0, 0x00FF0000, &ok);
+  ASSERT_EQ(ok, 1);
+  Print();
+  // At 300 dpi the logical page (750 x 1000) fills the printable area less the printing offsets
+  // on both sides: paper pixel = 150 + 3 * logical.
+  const int dpi = 60;
+  const Picture page = RenderPage(pdf_, 1, dpi, dir_.path());
+  ASSERT_GT(page.width, 0);
+  auto at = [&](int lx, int ly) { return page.At((150 + 3 * lx) * dpi / 300, (150 + 3 * ly) * dpi / 300); };
+  const auto inside = at(200, 25);
+  EXPECT_GT(inside[0], 200);
+  EXPECT_LT(inside[1], 60);
+  EXPECT_LT(inside[2], 60);
+  const auto outside = at(200, 60);
+  EXPECT_GT(outside[1], 200);
+  const auto ellipseCentre = at(500, 50);
+  EXPECT_GT(ellipseCentre[0] + ellipseCentre[1] + ellipseCentre[2], 700);
+  // The blue line at y 90, and white just above it.
+  const auto line = at(350, 90);
+  EXPECT_GT(line[2], 150);
+  EXPECT_LT(line[0], 100);
+}
+
+TEST_F(PrintingTest, AReportWithoutATablePrintsItsSectionsOnce) {
+  NewReport(false);
+  Size(kReportHeader, 40);
+  Text(kReportHeader, "Opening", 0);
+  Size(kDetail, 30);
+  Text(kDetail, "Never", 0);
+  Size(kReportFooter, 40);
+  Text(kReportFooter, "Closing", 0);
+  Size(kPageFooter, 30);
+  PageNumber(kPageFooter, 0);
+  Print();
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], (std::vector<std::string>{"Opening", "Closing", "1"}));
+}
+
+int16_t gCalls = 0;
+int16_t CountingText(K8USER, K8TABLE, char* buffer) {
+  ++gCalls;
+  std::snprintf(buffer, 500, "call %d", gCalls);
+  return 1;
+}
+int16_t NothingText(K8USER, K8TABLE, char*) { return 0; }
+int16_t OverlongText(K8USER, K8TABLE, char* buffer) {
+  std::memset(buffer, 'x', 600);
+  buffer[600] = '\0';
+  return 1;
+}
+// Clicks Cancel in the printing dialog while the 40th row (page 2) is composed.
+int16_t CancellingText(K8USER, K8TABLE, char* buffer) {
+  if (++gCalls == 40) {
+    const platform::HWND dialog = k8::reports::CurrentPrintingDialog();
+    platform::PostMessage(platform::GetDlgItem(dialog, platform::IDCANCEL), platform::BM_CLICK,
+                          0, 0);
+  }
+  std::snprintf(buffer, 500, "row %d", gCalls);
+  return 1;
+}
+
+TEST_F(PrintingTest, ApplicationTexts) {
+  MakeShop({{"North", "a", "1.00", 1}, {"North", "b", "2.00", 2}});
+  NewReport();
+  Size(kDetail, 30);
+  const K8LogFont font = Font();
+  RPT_ADDUSERFUNC(report_, kDetail, &CountingText, 0, 0, 200, 25, kSingleLine, 0, &font, &ok_);
+  RPT_ADDUSERFUNC(report_, kDetail, &NothingText, 300, 0, 200, 25, kSingleLine, 0, &font, &ok_);
+  Size(kReportFooter, 30);
+  RPT_ADDUSERFUNC(report_, kReportFooter, &OverlongText, 0, 0, 700, 25, kSingleLine, 0, &font,
+                  &ok_);
+  gCalls = 0;
+  Print();
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].size(), 3u);
+  EXPECT_EQ(pages[0][0], "call 1");
+  EXPECT_EQ(pages[0][1], "call 2");
+  EXPECT_EQ(pages[0][2].find_first_not_of('x'), std::string::npos);
+  EXPECT_EQ(ReportWarnings(),
+            std::vector<std::string>{
+                "RPT_AddUserFunc: The application text is longer than 499 characters."});
+}
+
+TEST_F(PrintingTest, CancelStopsTheJobAndLeavesNoDocument) {
+  MakeShop(ManyRows(140));
+  DefineGroupedReport();
+  const K8LogFont font = Font();
+  RPT_ADDUSERFUNC(report_, kDetail, &CancellingText, 600, 0, 150, 25, kSingleLine, 0, &font,
+                  &ok_);
+  gCalls = 0;
+  Print();
+  // Page 1 held 31 rows; page 2 was being drawn when Cancel came: nothing after it was made.
+  EXPECT_GE(gCalls, 40);
+  EXPECT_LT(gCalls, 70);
+  EXPECT_FALSE(PdfExists());
+  EXPECT_EQ(k8::reports::CurrentPrintingDialog(), 0);
+  // The report stays finished.
+  EXPECT_EQ(RPT_NEXTPAGE(report_), 0);
+}
+
+TEST_F(PrintingTest, ANonNumericValueEndsTheReportWithItsWarning) {
+  MakeShop({{"North", "a", "1.00", 1}, {"North", "b", "2.00", 2}});
+  NewReport();
+  Size(kDetail, 30);
+  Column(kDetail, "ITEM", "Asis", 0);
+  Size(kReportFooter, 30);
+  Sum(kReportFooter, "ITEM", 0, 0);
+  Print();
+  ASSERT_FALSE(ReportWarnings().empty());
+  EXPECT_EQ(ReportWarnings()[0],
+            "Database value \"a\" is not a valid numeric item for a report sum.");
+  EXPECT_FALSE(PdfExists());
+}
+
+TEST_F(PrintingTest, ATableClosedBeforePrintingPrintsNothing) {
+  MakeShop({{"North", "a", "1.00", 1}});
+  DefineGroupedReport();
+  ASSERT_EQ(DB_UNLOADCATALOG(user_, "SHOP"), 1);
+  Print();
+  EXPECT_FALSE(PdfExists());
+  EXPECT_FALSE(TakeReported().empty());
+}
+
+TEST_F(PrintingTest, CancelInThePrinterDialogPrintsNothing) {
+  MakeShop({{"North", "a", "1.00", 1}});
+  DefineGroupedReport();
+  platform::SetPrintDialogHook([](platform::PRINTDLG*) { return false; });
+  Print();
+  platform::SetPrintDialogHook(nullptr);
+  EXPECT_FALSE(PdfExists());
+  EXPECT_TRUE(ReportWarnings().empty());
+}
+
+TEST_F(PrintingTest, AReportIsPrintedOnce) {
+  MakeShop({{"North", "a", "1.00", 1}});
+  DefineGroupedReport();
+  Print();
+  ASSERT_TRUE(PdfExists());
+  std::filesystem::remove(pdf_);
+  Print();
+  EXPECT_FALSE(PdfExists());
+  EXPECT_EQ(ReportWarnings(),
+            std::vector<std::string>{"RPT_PrintReport: The report has been printed already."});
+}
+
+}  // namespace
+}  // namespace k8test
