@@ -153,6 +153,100 @@ TEST_F(PrintingTest, GroupTotalsPageNumbersAndPageTotalsOverSeveralPages) {
   }
 }
 
+TEST_F(PrintingTest, AveragesMinimaMaximaAndTheValueFormatsOfEachColumnType) {
+  MakeShop({{"North", "Apples", "1234.50", 3, ", Sales.PAID = ^T^, Sales.SOLD = ^20240105^"},
+            {"North", "Pears", "-20.25", 12, ", Sales.PAID = ^F^, Sales.SOLD = ^20231231^"},
+            {"South", "Plums", "7.00", 5, ", Sales.PAID = ^Y^"}});
+  NewReport();
+  Size(kDetail, 30);
+  Column(kDetail, "ITEM", "Upper case", 0, 120);
+  Column(kDetail, "AMOUNT", "$#,##0.00", 130, 150);
+  Column(kDetail, "QTY", "#,##0", 290, 60);
+  Column(kDetail, "PAID", "Yes / No", 360, 60);
+  Column(kDetail, "SOLD", "DD.MM.YYYY", 430, 150);
+  Column(kDetail, "SALE_ID", "0 (General)", 600, 60);
+  Size(kReportFooter, 30);
+  const K8LogFont font = Font();
+  int16_t* ok = &ok_;
+  RPT_ADDAVG(report_, kReportFooter, "AMOUNT", "0 (General)", 0, 0, 180, 25, kSingleLine, 0,
+             &font, 0, ok);
+  RPT_ADDMIN(report_, kReportFooter, "AMOUNT", "$#,##0.00", 200, 0, 180, 25, kSingleLine, 0,
+             &font, 0, ok);
+  RPT_ADDMAX(report_, kReportFooter, "QTY", "0 (General)", 400, 0, 100, 25, kSingleLine, 0,
+             &font, 0, ok);
+  RPT_ADDSUM(report_, kReportFooter, "AMOUNT", "$###0", 520, 0, 180, 25, kSingleLine, 0, &font,
+             0, ok);
+  Print();
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  const std::vector<std::vector<std::string>> expected = {
+      {"APPLES", "$1,234.50", "3", "Yes", "05.01.2024", "1"},
+      {"PEARS", "-$20.25", "12", "No", "31.12.2023", "2"},
+      {"PLUMS", "$7.00", "5", "Yes", "3"},
+      // (1234.50 - 20.25 + 7.00) / 3 = 407.083..., the column's 2 decimals.
+      {"407.08", "-$20.25", "12", "$1221"},
+  };
+  ASSERT_EQ(pages[0].size(), expected.size()) << ::testing::PrintToString(pages[0]);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Words(pages[0][i]), expected[i]);
+}
+
+TEST_F(PrintingTest, AHeaderAndAFooterGroupOnOneColumnBreakTogether) {
+  MakeShop({{"North", "a", "1.00", 1}, {"North", "b", "2.00", 2}, {"South", "c", "4.00", 3}});
+  NewReport();
+  Size(kDetail, 30);
+  Column(kDetail, "ITEM", "Asis", 0);
+  ASSERT_EQ(RPT_CREATEGROUP(report_, "REGION", 1), kFirstGroup);
+  Size(kFirstGroup, 30);
+  Text(kFirstGroup, "Begin", 0, 100);
+  Column(kFirstGroup, "REGION", "Asis", 110);
+  ASSERT_EQ(RPT_CREATEGROUP(report_, "REGION", 0), kFirstGroup + 1);
+  Size(kFirstGroup + 1, 30);
+  Text(kFirstGroup + 1, "End", 0, 100);
+  Column(kFirstGroup + 1, "REGION", "Asis", 110);
+  Sum(kFirstGroup + 1, "AMOUNT", 300, kFirstGroup + 1);
+  Print();
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0].size(), 7u);
+  const std::vector<std::vector<std::string>> expected = {
+      {"Begin", "North"}, {"a"}, {"b"}, {"End", "North", "3.00"},
+      {"Begin", "South"}, {"c"}, {"End", "South", "4.00"},
+  };
+  for (size_t i = 0; i < std::min(expected.size(), pages[0].size()); ++i) {
+    EXPECT_EQ(Words(pages[0][i]), expected[i]);
+  }
+}
+
+TEST_F(PrintingTest, TheReportsOrderAndItsBreaksBeforeAndAfter) {
+  MakeShop({{"South", "s1", "1.00", 1}, {"North", "n1", "2.00", 2}, {"South", "s2", "3.00", 3}});
+  NewReport();
+  ASSERT_EQ(RPT_SETORDER(report_, "REGION"), 1);
+  Size(kReportHeader, 30);
+  Text(kReportHeader, "Cover", 0);
+  ASSERT_EQ(RPT_SETBREAKAFTER(report_, kReportHeader), 1);
+  Size(kDetail, 30);
+  Column(kDetail, "ITEM", "Asis", 0);
+  ASSERT_EQ(RPT_CREATEGROUP(report_, "REGION", 0), kFirstGroup);
+  Size(kFirstGroup, 30);
+  Column(kFirstGroup, "REGION", "Asis", 0);
+  ASSERT_EQ(RPT_SETBREAKAFTER(report_, kFirstGroup), 1);
+  Size(kPageFooter, 30);
+  PageNumber(kPageFooter, 600);
+  Print();
+  const auto pages = PdfPages(pdf_);
+  // The break after the last group starts a page of its own, which holds the last page footer.
+  ASSERT_EQ(pages.size(), 4u);
+  EXPECT_EQ(pages[0], (std::vector<std::string>{"Cover"}));
+  EXPECT_EQ(Words(pages[1][0]), std::vector<std::string>{"n1"});
+  EXPECT_EQ(Words(pages[1][1]), std::vector<std::string>{"North"});
+  EXPECT_EQ(Words(pages[1][2]), std::vector<std::string>{"2"});
+  EXPECT_EQ(Words(pages[2][0]), std::vector<std::string>{"s1"});
+  EXPECT_EQ(Words(pages[2][1]), std::vector<std::string>{"s2"});
+  EXPECT_EQ(Words(pages[2][2]), std::vector<std::string>{"South"});
+  EXPECT_EQ(Words(pages[2][3]), std::vector<std::string>{"3"});
+  EXPECT_EQ(pages[3], std::vector<std::string>{"4"});
+}
+
 TEST_F(PrintingTest, APrintRangeComposesTheEarlierPagesWithoutDrawingThem) {
   MakeShop(ManyRows(140));
   DefineGroupedReport();

@@ -121,6 +121,7 @@ struct SaleRow {
   const char* item;
   const char* amount;
   int quantity;
+  const char* more = "";  // further assignments: ", Sales.PAID = ^T^"
 };
 
 class ReportTest : public ::testing::Test {
@@ -132,6 +133,7 @@ class ReportTest : public ::testing::Test {
     user_ = DB_INIT("REPORTS", 0);
     ASSERT_NE(user_, 0);
     DB_SETWARNINGPROC(user_, &RecordWarnings);
+    DB_SETDEFAULTDATEFORMAT(user_, "YYYYMMDD");
     ReportedMessages().clear();
     ReportWarnings().clear();
   }
@@ -145,7 +147,7 @@ class ReportTest : public ::testing::Test {
   }
 
   // The catalog "SHOP" with the table "Sales": SALE_ID AutoKey 6 (the primary key), REGION C 10, ITEM C 20, AMOUNT N 10.2, QTY N 4,
-  // PAID L, NOTE C 12; an index on REGION. Loaded, opened, and filled with the rows.
+  // PAID L, NOTE C 12, SOLD D; an index on REGION. Rows may add assignments of their own. Loaded, opened, and filled with the rows.
   void MakeShop(const std::vector<SaleRow>& rows) {
     const std::string file = dir_.file("SHOP.SC");
     const K8CAT catalog = DB_CREATECATALOG(user_, "SHOP", file.c_str());
@@ -161,6 +163,7 @@ class ReportTest : public ::testing::Test {
     ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "QTY", 2, 4, 0, "", ++id), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "PAID", 6, 0, 0, "", ++id), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "NOTE", 1, 12, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "SOLD", 3, 0, 0, "", ++id), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, sales, "SALE_ID"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, sales, "REGION"), 1);
     ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1);
@@ -171,7 +174,8 @@ class ReportTest : public ::testing::Test {
     for (const SaleRow& row : rows) {
       const std::string values = std::string("Sales.REGION = ^") + row.region +
                                  "^, Sales.ITEM = ^" + row.item + "^, Sales.AMOUNT = " +
-                                 row.amount + ", Sales.QTY = " + std::to_string(row.quantity);
+                                 row.amount + ", Sales.QTY = " + std::to_string(row.quantity) +
+                                 row.more;
       ASSERT_EQ(DB_ADDROW(user_, table, values.c_str()), 1) << values;
     }
     ASSERT_EQ(DB_CLOSETABLE(user_, table), 1);
