@@ -186,7 +186,9 @@ class ReportTest : public ::testing::Test {
     report_ = RPT_INIT(&RecordReportWarning, 0);
     ASSERT_NE(report_, 0);
     ASSERT_EQ(RPT_SETPAGESIZE(report_, 750, 1000, 0), 1);
-    if (bind) ASSERT_EQ(RPT_OPENCATALOG(report_, user_, "SHOP", "Sales"), 1);
+    if (bind) {
+      ASSERT_EQ(RPT_OPENCATALOG(report_, user_, "SHOP", "Sales"), 1);
+    }
   }
 
   void Size(int16_t section, int16_t height, int16_t width = 750) {
