@@ -116,8 +116,7 @@ struct Bench {
     RPT_ADDDBCOL(report, 3, "AMOUNT", "#,##0", 500, 0, 150, 22, kLeft, 0, &font, &ok);
     const int16_t group = RPT_CREATEGROUP(report, "REGION", 0);
     RPT_SETSECTIONSIZE(report, group, 800, 30);
-    RPT_ADDSUM(report, group, "AMOUNT", "$#,##0.00", 500, 0, 200, 22, kLeft, 0, &font, group,
-               &ok);
+    RPT_ADDSUM(report, group, "AMOUNT", "$#,##0.00", 500, 0, 200, 22, kLeft, 0, &font, group, &ok);
     RPT_ADDCOUNT(report, group, "ITEM", "0 (General)", 160, 0, 100, 22, kLeft, 0, &font, group,
                  &ok);
     RPT_SETSECTIONSIZE(report, 4, 800, 30);
@@ -156,10 +155,11 @@ struct Bench {
     platform::StartDoc(dc, doc);
     platform::StartPage(dc);
     const int perPage = (kPageHeight - 60) / kDetailHeight;
-    const int lineHeight = platform::GetDeviceCaps(dc, platform::VERTRES) / (kPageHeight / kDetailHeight);
+    const int lineHeight =
+        platform::GetDeviceCaps(dc, platform::VERTRES) / (kPageHeight / kDetailHeight);
     const platform::HFONT font = platform::CreateFont(
-        -platform::MulDiv(9, platform::GetDeviceCaps(dc, platform::LOGPIXELSY), 72), 0, 0, 0,
-        400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        -platform::MulDiv(9, platform::GetDeviceCaps(dc, platform::LOGPIXELSY), 72), 0, 0, 0, 400,
+        0, 0, 0, 0, 0, 0, 0, 0, "Arial");
     const platform::HGDIOBJ old = platform::SelectObject(dc, font);
     char text[64];
     for (int i = 0, line = 0; i < rows; ++i, ++line) {

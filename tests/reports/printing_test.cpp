@@ -1,13 +1,15 @@
 // Reports printed for real into a PDF and read back: band order, group breaks and totals, page
 // numbers and page totals, the print range, copies across, drawn shapes, the Cancel button, and
 // the failures that must leave no document behind.
+#include "platform/printing.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,7 +18,6 @@
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
 #include "platform/msgbox.h"
-#include "platform/printing.h"
 #include "report_fixture.h"
 #include "reports/report_printing.h"
 
@@ -79,21 +80,18 @@ class PrintingTest : public ReportTest {
 };
 
 TEST_F(PrintingTest, FooterGroupFollowsTheLastRowOfItsValue) {
-  MakeShop({{"North", "Apples", "10.00", 1}, {"North", "Pears", "20.25", 2},
+  MakeShop({{"North", "Apples", "10.00", 1},
+            {"North", "Pears", "20.25", 2},
             {"South", "Plums", "5.50", 3}});
   DefineGroupedReport();
   Print();
   const auto pages = PdfPages(pdf_);
   ASSERT_EQ(pages.size(), 1u);
   const std::vector<std::vector<std::string>> expected = {
-      {"Sales", "Report"},
-      {"North", "Apples", "10.00"},
-      {"North", "Pears", "20.25"},
-      {"Total", "NORTH", "30.25", "2"},
-      {"South", "Plums", "5.50"},
-      {"Total", "SOUTH", "5.50", "1"},
-      {"Grand", "35.75"},
-      {"Page", "1"},
+      {"Sales", "Report"},         {"North", "Apples", "10.00"},
+      {"North", "Pears", "20.25"}, {"Total", "NORTH", "30.25", "2"},
+      {"South", "Plums", "5.50"},  {"Total", "SOUTH", "5.50", "1"},
+      {"Grand", "35.75"},          {"Page", "1"},
   };
   ASSERT_EQ(pages[0].size(), expected.size()) << ::testing::PrintToString(pages[0]);
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Words(pages[0][i]), expected[i]);
@@ -168,14 +166,14 @@ TEST_F(PrintingTest, AveragesMinimaMaximaAndTheValueFormatsOfEachColumnType) {
   Size(kReportFooter, 30);
   const K8LogFont font = Font();
   int16_t* ok = &ok_;
-  RPT_ADDAVG(report_, kReportFooter, "AMOUNT", "0 (General)", 0, 0, 180, 25, kSingleLine, 0,
-             &font, 0, ok);
-  RPT_ADDMIN(report_, kReportFooter, "AMOUNT", "$#,##0.00", 200, 0, 180, 25, kSingleLine, 0,
-             &font, 0, ok);
-  RPT_ADDMAX(report_, kReportFooter, "QTY", "0 (General)", 400, 0, 100, 25, kSingleLine, 0,
-             &font, 0, ok);
-  RPT_ADDSUM(report_, kReportFooter, "AMOUNT", "$###0", 520, 0, 180, 25, kSingleLine, 0, &font,
+  RPT_ADDAVG(report_, kReportFooter, "AMOUNT", "0 (General)", 0, 0, 180, 25, kSingleLine, 0, &font,
              0, ok);
+  RPT_ADDMIN(report_, kReportFooter, "AMOUNT", "$#,##0.00", 200, 0, 180, 25, kSingleLine, 0, &font,
+             0, ok);
+  RPT_ADDMAX(report_, kReportFooter, "QTY", "0 (General)", 400, 0, 100, 25, kSingleLine, 0, &font,
+             0, ok);
+  RPT_ADDSUM(report_, kReportFooter, "AMOUNT", "$###0", 520, 0, 180, 25, kSingleLine, 0, &font, 0,
+             ok);
   Print();
   const auto pages = PdfPages(pdf_);
   ASSERT_EQ(pages.size(), 1u);
@@ -209,8 +207,8 @@ TEST_F(PrintingTest, AHeaderAndAFooterGroupOnOneColumnBreakTogether) {
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].size(), 7u);
   const std::vector<std::vector<std::string>> expected = {
-      {"Begin", "North"}, {"a"}, {"b"}, {"End", "North", "3.00"},
-      {"Begin", "South"}, {"c"}, {"End", "South", "4.00"},
+      {"Begin", "North"},       {"a"}, {"b"}, {"End", "North", "3.00"}, {"Begin", "South"}, {"c"},
+      {"End", "South", "4.00"},
   };
   for (size_t i = 0; i < std::min(expected.size(), pages[0].size()); ++i) {
     EXPECT_EQ(Words(pages[0][i]), expected[i]);
@@ -274,8 +272,11 @@ TEST_F(PrintingTest, TheFirstPageNumberShiftsEveryPageNumber) {
 }
 
 TEST_F(PrintingTest, CopiesAcrossPrintThreeRowsSideBySide) {
-  MakeShop({{"North", "r1", "1.00", 1}, {"North", "r2", "2.00", 2}, {"North", "r3", "3.00", 3},
-            {"North", "r4", "4.00", 4}, {"North", "r5", "5.00", 5}});
+  MakeShop({{"North", "r1", "1.00", 1},
+            {"North", "r2", "2.00", 2},
+            {"North", "r3", "3.00", 3},
+            {"North", "r4", "4.00", 4},
+            {"North", "r5", "5.00", 5}});
   NewReport();
   ASSERT_EQ(RPT_SETPAGESIZE(report_, 770, 1000, 0), 1);
   Size(kDetail, 30, 250);
@@ -329,7 +330,9 @@ TEST_F(PrintingTest, ShapesAreDrawnInTheirBands) {
   const int dpi = 60;
   const Picture page = RenderPage(pdf_, 1, dpi, dir_.path());
   ASSERT_GT(page.width, 0);
-  auto at = [&](int lx, int ly) { return page.At((150 + 3 * lx) * dpi / 300, (150 + 3 * ly) * dpi / 300); };
+  auto at = [&](int lx, int ly) {
+    return page.At((150 + 3 * lx) * dpi / 300, (150 + 3 * ly) * dpi / 300);
+  };
   const auto inside = at(200, 25);
   EXPECT_GT(inside[0], 200);
   EXPECT_LT(inside[1], 60);
@@ -376,8 +379,8 @@ int16_t OverlongText(K8USER, K8TABLE, char* buffer) {
 int16_t CancellingText(K8USER, K8TABLE, char* buffer) {
   if (++gCalls == 40) {
     const platform::HWND dialog = k8::reports::CurrentPrintingDialog();
-    platform::PostMessage(platform::GetDlgItem(dialog, platform::IDCANCEL), platform::BM_CLICK,
-                          0, 0);
+    platform::PostMessage(platform::GetDlgItem(dialog, platform::IDCANCEL), platform::BM_CLICK, 0,
+                          0);
   }
   std::snprintf(buffer, 500, "row %d", gCalls);
   return 1;
@@ -410,8 +413,7 @@ TEST_F(PrintingTest, CancelStopsTheJobAndLeavesNoDocument) {
   MakeShop(ManyRows(140));
   DefineGroupedReport();
   const K8LogFont font = Font();
-  RPT_ADDUSERFUNC(report_, kDetail, &CancellingText, 600, 0, 150, 25, kSingleLine, 0, &font,
-                  &ok_);
+  RPT_ADDUSERFUNC(report_, kDetail, &CancellingText, 600, 0, 150, 25, kSingleLine, 0, &font, &ok_);
   gCalls = 0;
   Print();
   // Page 1 held 31 rows; page 2 was being drawn when Cancel came: nothing after it was made.

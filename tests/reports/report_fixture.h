@@ -99,9 +99,9 @@ struct Picture {
 
 inline Picture RenderPage(const std::string& pdf, int page, int dpi, const std::string& dir) {
   const std::string base = dir + "/page";
-  const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -f " +
-                              std::to_string(page) + " -l " + std::to_string(page) +
-                              " -singlefile '" + pdf + "' '" + base + "' 2>/dev/null";
+  const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) +
+                              " -l " + std::to_string(page) + " -singlefile '" + pdf + "' '" +
+                              base + "' 2>/dev/null";
   Picture picture;
   if (std::system(command.c_str()) != 0) return picture;
   std::ifstream in(base + ".ppm", std::ios::binary);
@@ -146,8 +146,9 @@ class ReportTest : public ::testing::Test {
     ReportWarnings().clear();
   }
 
-  // The catalog "SHOP" with the table "Sales": SALE_ID AutoKey 6 (the primary key), REGION C 10, ITEM C 20, AMOUNT N 10.2, QTY N 4,
-  // PAID L, NOTE C 12, SOLD D; an index on REGION. Rows may add assignments of their own. Loaded, opened, and filled with the rows.
+  // The catalog "SHOP" with the table "Sales": SALE_ID AutoKey 6 (the primary key), REGION C 10,
+  // ITEM C 20, AMOUNT N 10.2, QTY N 4, PAID L, NOTE C 12, SOLD D; an index on REGION. Rows may add
+  // assignments of their own. Loaded, opened, and filled with the rows.
   void MakeShop(const std::vector<SaleRow>& rows) {
     const std::string file = dir_.file("SHOP.SC");
     const K8CAT catalog = DB_CREATECATALOG(user_, "SHOP", file.c_str());
@@ -173,9 +174,9 @@ class ReportTest : public ::testing::Test {
     ASSERT_NE(table, 0);
     for (const SaleRow& row : rows) {
       const std::string values = std::string("Sales.REGION = ^") + row.region +
-                                 "^, Sales.ITEM = ^" + row.item + "^, Sales.AMOUNT = " +
-                                 row.amount + ", Sales.QTY = " + std::to_string(row.quantity) +
-                                 row.more;
+                                 "^, Sales.ITEM = ^" + row.item +
+                                 "^, Sales.AMOUNT = " + row.amount +
+                                 ", Sales.QTY = " + std::to_string(row.quantity) + row.more;
       ASSERT_EQ(DB_ADDROW(user_, table, values.c_str()), 1) << values;
     }
     ASSERT_EQ(DB_CLOSETABLE(user_, table), 1);
@@ -203,8 +204,7 @@ class ReportTest : public ::testing::Test {
   void Column(int16_t section, const char* column, const char* format, int16_t left,
               int16_t width = 200) {
     const K8LogFont font = Font();
-    RPT_ADDDBCOL(report_, section, column, format, left, 0, width, 25, kSingleLine, 0, &font,
-                 &ok_);
+    RPT_ADDDBCOL(report_, section, column, format, left, 0, width, 25, kSingleLine, 0, &font, &ok_);
   }
 
   void Sum(int16_t section, const char* column, int16_t left, int16_t reset,
@@ -216,14 +216,13 @@ class ReportTest : public ::testing::Test {
 
   void Count(int16_t section, const char* column, int16_t left, int16_t reset) {
     const K8LogFont font = Font();
-    RPT_ADDCOUNT(report_, section, column, "0 (General)", left, 0, 150, 25, kSingleLine, 0,
-                 &font, reset, &ok_);
+    RPT_ADDCOUNT(report_, section, column, "0 (General)", left, 0, 150, 25, kSingleLine, 0, &font,
+                 reset, &ok_);
   }
 
   void PageNumber(int16_t section, int16_t left) {
     const K8LogFont font = Font();
-    RPT_ADDPAGENUM(report_, section, "0 (General)", left, 0, 100, 25, kSingleLine, 0, &font,
-                   &ok_);
+    RPT_ADDPAGENUM(report_, section, "0 (General)", left, 0, 100, 25, kSingleLine, 0, &font, &ok_);
   }
 
   void Print(int16_t firstPage = 1) {

@@ -132,7 +132,8 @@ TEST_F(SchemaListingTest, DerivedTablesAreMarkedAndOverwriteAnOldFile) {
   ASSERT_EQ(DB_WRITESCHEMATEXTFILE(user_, "MAILBOX", out.c_str()), 1);
   const std::string text = ReadText(out);
   EXPECT_EQ(text.find('#'), std::string::npos);
-  const size_t derived = text.find("Rich   (Derived Table)\r\n\r\n" + Padded("ID") + "Character   6");
+  const size_t derived =
+      text.find("Rich   (Derived Table)\r\n\r\n" + Padded("ID") + "Character   6");
   EXPECT_NE(derived, std::string::npos) << text;
 }
 
@@ -146,8 +147,8 @@ TEST_F(SchemaListingTest, FailuresAreReportedAndLeaveNoFile) {
   EXPECT_EQ(DB_WRITESCHEMATEXTFILE(user_, "MAILBOX", unwritable.c_str()), 0);
   messages = TakeReported();
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages[0].rfind("The schema text file \"" + unwritable + "\" could not be written", 0),
-            0u)
+  EXPECT_EQ(
+      messages[0].rfind("The schema text file \"" + unwritable + "\" could not be written", 0), 0u)
       << messages[0];
   EXPECT_FALSE(std::filesystem::exists(unwritable));
   // A full disk half way: the file is removed.
@@ -158,7 +159,8 @@ TEST_F(SchemaListingTest, FailuresAreReportedAndLeaveNoFile) {
   EXPECT_FALSE(std::filesystem::exists(full));
   messages = TakeReported();
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages[0], "The schema text file \"" + full + "\" could not be written (DOS error 39).");
+  EXPECT_EQ(messages[0],
+            "The schema text file \"" + full + "\" could not be written (DOS error 39).");
   // The session goes on.
   EXPECT_EQ(DB_WRITESCHEMATEXTFILE(user_, "MAILBOX", full.c_str()), 1);
   EXPECT_EQ(PrintListing("NOPE"), 0);

@@ -1,7 +1,7 @@
 // Value formats: numbers, character, logical, date columns and times.
-#include <gtest/gtest.h>
-
 #include "reports/value_formats.h"
+
+#include <gtest/gtest.h>
 
 namespace k8::reports {
 namespace {
@@ -22,9 +22,9 @@ TEST(ValueFormats, Numbers) {
       {12.5, 2, "$#,##0", "$12"},
       {-1234.5, 2, "$#,##0.00", "-$1,234.50"},
       {1234567.891, 3, "$#,##0.00", "$1,234,567.89"},  // decimals cut, not rounded
-      {7, 0, "$#,##0.00", "$7.00"},                   // padded with zeros
+      {7, 0, "$#,##0.00", "$7.00"},                    // padded with zeros
       {123456, 0, "#,##0", "123,456"},
-      {999.996, 2, "0 (GENERAL)", "1000.00"},          // names compare without case
+      {999.996, 2, "0 (GENERAL)", "1000.00"},  // names compare without case
       {1234.5, 2, "", ""},
       {1234.5, 2, "##.##", ""},
       {-0.001, 2, "0 (General)", "0.00"},

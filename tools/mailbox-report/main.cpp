@@ -19,29 +19,29 @@
 namespace {
 
 // The calls of the report, by ordinal.
-#define REPORT_EXPORTS(X)        \
-  X(DB_INIT, 1)                  \
-  X(DB_LOADCATALOG, 21)          \
-  X(DB_GETTEXT, 42)              \
-  X(DB_EXIT, 55)                 \
-  X(RPT_INIT, 301)               \
-  X(RPT_DESTROY, 302)            \
-  X(RPT_CREATEGROUP, 303)        \
-  X(RPT_SETPAGESIZE, 304)        \
-  X(RPT_SETSECTIONSIZE, 305)     \
-  X(RPT_SETDLGTEXT, 308)         \
-  X(RPT_ADDLINE, 309)            \
-  X(RPT_ADDRECT, 310)            \
-  X(RPT_ADDTEXT, 313)            \
-  X(RPT_ADDDBCOL, 314)           \
-  X(RPT_ADDPAGENUM, 315)         \
-  X(RPT_ADDDATE, 316)            \
-  X(RPT_ADDSUM, 318)             \
-  X(RPT_ADDCOUNT, 319)           \
-  X(RPT_ADDUSERFUNC, 323)        \
-  X(RPT_PRINTREPORT, 324)        \
-  X(RPT_OPENCATALOG, 351)        \
-  X(RPT_CLOSECATALOG, 352)       \
+#define REPORT_EXPORTS(X)    \
+  X(DB_INIT, 1)              \
+  X(DB_LOADCATALOG, 21)      \
+  X(DB_GETTEXT, 42)          \
+  X(DB_EXIT, 55)             \
+  X(RPT_INIT, 301)           \
+  X(RPT_DESTROY, 302)        \
+  X(RPT_CREATEGROUP, 303)    \
+  X(RPT_SETPAGESIZE, 304)    \
+  X(RPT_SETSECTIONSIZE, 305) \
+  X(RPT_SETDLGTEXT, 308)     \
+  X(RPT_ADDLINE, 309)        \
+  X(RPT_ADDRECT, 310)        \
+  X(RPT_ADDTEXT, 313)        \
+  X(RPT_ADDDBCOL, 314)       \
+  X(RPT_ADDPAGENUM, 315)     \
+  X(RPT_ADDDATE, 316)        \
+  X(RPT_ADDSUM, 318)         \
+  X(RPT_ADDCOUNT, 319)       \
+  X(RPT_ADDUSERFUNC, 323)    \
+  X(RPT_PRINTREPORT, 324)    \
+  X(RPT_OPENCATALOG, 351)    \
+  X(RPT_CLOSECATALOG, 352)   \
   X(RPT_SETORDER, 354)
 
 struct Calls {
@@ -57,11 +57,11 @@ bool Bind(std::string* problem) {
     *problem = "cannot load K8DBN200: " + platform::LastLoadError();
     return false;
   }
-#define REPORT_BIND(name, ordinal)                                            \
-  db.name = platform::GetProcByOrdinal<decltype(&::name)>(module, ordinal);   \
-  if (!db.name) {                                                             \
-    *problem = "K8DBN200 has no ordinal " #ordinal " (" #name ")";           \
-    return false;                                                             \
+#define REPORT_BIND(name, ordinal)                                          \
+  db.name = platform::GetProcByOrdinal<decltype(&::name)>(module, ordinal); \
+  if (!db.name) {                                                           \
+    *problem = "K8DBN200 has no ordinal " #ordinal " (" #name ")";          \
+    return false;                                                           \
   }
   REPORT_EXPORTS(REPORT_BIND)
 #undef REPORT_BIND
@@ -78,7 +78,7 @@ K8LogFont Font(int points, int weight = 400, uint8_t italic = 0) {
   return font;
 }
 
-constexpr uint16_t kLeft = 0x0020 | 0x0800;   // single line, no prefix
+constexpr uint16_t kLeft = 0x0020 | 0x0800;  // single line, no prefix
 constexpr uint16_t kRight = kLeft | 0x0002;  // right-aligned
 constexpr int32_t kBlack = 0x000000;
 constexpr int32_t kNavy = 0x800000;
@@ -88,8 +88,7 @@ constexpr int16_t kReportHeader = 1, kPageHeader = 2, kDetail = 3, kPageFooter =
 
 // The name of the row's Internet type, for the footer of its group.
 int16_t TypeName(K8USER user, K8TABLE table, char* buffer) {
-  static const char* const kNames[] = {"World Wide Web", "Gopher", "E-Mail", "News Groups",
-                                       "FTP"};
+  static const char* const kNames[] = {"World Wide Web", "Gopher", "E-Mail", "News Groups", "FTP"};
   char code[16] = {};
   if (!db.DB_GETTEXT(user, table, "INTERNET_T", code)) return 0;
   const int type = std::atoi(code);
@@ -109,8 +108,8 @@ bool Define(K8REPORT report) {
   db.RPT_SETDLGTEXT(report, "Internet Addresses");
 
   db.RPT_SETSECTIONSIZE(report, kReportHeader, 800, 60);
-  db.RPT_ADDTEXT(report, kReportHeader, "Internet Addresses by Type", 0, 0, 560, 40, kLeft,
-                 kNavy, &title, &ok);
+  db.RPT_ADDTEXT(report, kReportHeader, "Internet Addresses by Type", 0, 0, 560, 40, kLeft, kNavy,
+                 &title, &ok);
   db.RPT_ADDDATE(report, kReportHeader, "DD Mmmm YYYY", 560, 10, 240, 30, kRight, kBlack, &small,
                  &ok);
 
@@ -121,12 +120,11 @@ bool Define(K8REPORT report) {
   db.RPT_ADDLINE(report, kPageHeader, 0, 32, 800, 32, 2, 0, kNavy, &ok);
 
   db.RPT_SETSECTIONSIZE(report, kDetail, 800, 26);
-  db.RPT_ADDDBCOL(report, kDetail, "DESCRIPTIO", "Asis", 0, 2, 300, 22, kLeft, kBlack, &body,
+  db.RPT_ADDDBCOL(report, kDetail, "DESCRIPTIO", "Asis", 0, 2, 300, 22, kLeft, kBlack, &body, &ok);
+  db.RPT_ADDDBCOL(report, kDetail, "ADDRESS", "Lower case", 310, 2, 380, 22, kLeft, kBlack, &body,
                   &ok);
-  db.RPT_ADDDBCOL(report, kDetail, "ADDRESS", "Lower case", 310, 2, 380, 22, kLeft, kBlack,
-                  &body, &ok);
-  db.RPT_ADDDBCOL(report, kDetail, "NUM_VISITS", "#,##0", 700, 2, 100, 22, kRight, kBlack,
-                  &body, &ok);
+  db.RPT_ADDDBCOL(report, kDetail, "NUM_VISITS", "#,##0", 700, 2, 100, 22, kRight, kBlack, &body,
+                  &ok);
 
   const int16_t byType = db.RPT_CREATEGROUP(report, "INTERNET_T", 0);
   db.RPT_SETSECTIONSIZE(report, byType, 800, 50);
@@ -135,15 +133,14 @@ bool Define(K8REPORT report) {
   db.RPT_ADDCOUNT(report, byType, "LIST_ID", "0 (General)", 310, 10, 60, 22, kRight, kBlack,
                   &heading, byType, &ok);
   db.RPT_ADDTEXT(report, byType, "addresses", 380, 10, 200, 22, kLeft, kBlack, &body, &ok);
-  db.RPT_ADDSUM(report, byType, "NUM_VISITS", "#,##0", 690, 10, 100, 22, kRight, kBlack,
-                &heading, byType, &ok);
+  db.RPT_ADDSUM(report, byType, "NUM_VISITS", "#,##0", 690, 10, 100, 22, kRight, kBlack, &heading,
+                byType, &ok);
 
   db.RPT_SETSECTIONSIZE(report, kReportFooter, 800, 50);
   db.RPT_ADDLINE(report, kReportFooter, 0, 6, 800, 6, 2, 0, kNavy, &ok);
-  db.RPT_ADDTEXT(report, kReportFooter, "All types", 10, 14, 290, 24, kLeft, kNavy, &heading,
-                 &ok);
-  db.RPT_ADDCOUNT(report, kReportFooter, "LIST_ID", "0 (General)", 310, 14, 60, 24, kRight,
-                  kBlack, &heading, 0, &ok);
+  db.RPT_ADDTEXT(report, kReportFooter, "All types", 10, 14, 290, 24, kLeft, kNavy, &heading, &ok);
+  db.RPT_ADDCOUNT(report, kReportFooter, "LIST_ID", "0 (General)", 310, 14, 60, 24, kRight, kBlack,
+                  &heading, 0, &ok);
   db.RPT_ADDTEXT(report, kReportFooter, "addresses", 380, 14, 200, 24, kLeft, kBlack, &body, &ok);
   db.RPT_ADDSUM(report, kReportFooter, "NUM_VISITS", "#,##0", 690, 14, 100, 24, kRight, kBlack,
                 &heading, 0, &ok);

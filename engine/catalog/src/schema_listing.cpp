@@ -32,12 +32,11 @@ std::string TypePart(const Column& column, ListingForm form) {
   const bool printed = form == ListingForm::kPrinted;
   const int width = column.DisplayWidth();
   switch (column.Type()) {
-    case ColumnType::kCharacter:
-      return "Character " + RightAligned3(width);
+    case ColumnType::kCharacter: return "Character " + RightAligned3(width);
     case ColumnType::kNumeric:
-      return printed ? "Numeric   " + RightAligned3(width) + "." + std::to_string(column.Decimals())
-                     : "Numeric    " + std::to_string(width) + " " +
-                           std::to_string(column.Decimals());
+      return printed
+                 ? "Numeric   " + RightAligned3(width) + "." + std::to_string(column.Decimals())
+                 : "Numeric    " + std::to_string(width) + " " + std::to_string(column.Decimals());
     case ColumnType::kAutoKey:
       return printed ? "AutoKey   " + RightAligned3(width) : "AutoKey    " + std::to_string(width);
     case ColumnType::kDate: return "Date   ";
@@ -165,7 +164,8 @@ bool WriteSchemaTextFile(Session& session, const TextArg& catalogName, const Tex
     for (const std::string& line : lines) text += line + "\r\n";
   };
   append(SchemaHeadingLines(*catalog));
-  for (const auto& table : catalog->tables) append(SchemaTableLines(*table, ListingForm::kTextFile));
+  for (const auto& table : catalog->tables)
+    append(SchemaTableLines(*table, ListingForm::kTextFile));
 
   const std::string path(fileName.value_or(""));
   platform::DosHandle file = 0;

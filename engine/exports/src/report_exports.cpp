@@ -75,9 +75,9 @@ std::string Clipped(const char* text, size_t limit) {
   return value;
 }
 
-int16_t AddShape(const char* routine, ItemKind kind, K8REPORT report, int16_t section,
-                 int16_t left, int16_t top, int16_t width, int16_t height, int16_t penWidth,
-                 int16_t penStyle, int32_t fill, int16_t* success) {
+int16_t AddShape(const char* routine, ItemKind kind, K8REPORT report, int16_t section, int16_t left,
+                 int16_t top, int16_t width, int16_t height, int16_t penWidth, int16_t penStyle,
+                 int32_t fill, int16_t* success) {
   ItemRequest request;
   request.routine = routine;
   request.section = section;
@@ -89,9 +89,8 @@ int16_t AddShape(const char* routine, ItemKind kind, K8REPORT report, int16_t se
 }
 
 int16_t AddFormatted(const char* routine, ItemKind kind, K8REPORT report, int16_t section,
-                     const char* format, int16_t left, int16_t top, int16_t width,
-                     int16_t height, uint16_t flags, int32_t colour, const K8LogFont* font,
-                     int16_t* success) {
+                     const char* format, int16_t left, int16_t top, int16_t width, int16_t height,
+                     uint16_t flags, int32_t colour, const K8LogFont* font, int16_t* success) {
   ItemRequest request;
   request.routine = routine;
   request.section = section;
@@ -140,9 +139,8 @@ int16_t RPT_DESTROY(K8REPORT handle) {
 }
 
 int16_t RPT_CREATEGROUP(K8REPORT report, const char* column, int16_t header) {
-  return WithReport(k8::routine::RPT_CREATEGROUP, report, [&](reports::Report& r) {
-    return reports::CreateGroup(r, column, header);
-  });
+  return WithReport(k8::routine::RPT_CREATEGROUP, report,
+                    [&](reports::Report& r) { return reports::CreateGroup(r, column, header); });
 }
 
 int16_t RPT_SETPAGESIZE(K8REPORT report, int16_t width, int16_t height, int32_t option) {
@@ -190,20 +188,19 @@ int16_t RPT_ADDLINE(K8REPORT report, int16_t section, int16_t x1, int16_t y1, in
 int16_t RPT_ADDRECT(K8REPORT report, int16_t section, int16_t left, int16_t top, int16_t width,
                     int16_t height, int16_t penWidth, int16_t penStyle, int32_t fill,
                     int16_t* success) {
-  return AddShape(k8::routine::RPT_ADDRECT, ItemKind::kRectangle, report, section, left, top,
-                  width, height, penWidth, penStyle, fill, success);
+  return AddShape(k8::routine::RPT_ADDRECT, ItemKind::kRectangle, report, section, left, top, width,
+                  height, penWidth, penStyle, fill, success);
 }
 
-int16_t RPT_ADDCIRCLE(K8REPORT report, int16_t section, int16_t left, int16_t top,
-                      int16_t width, int16_t height, int16_t penWidth, int16_t penStyle,
-                      int32_t fill, int16_t* success) {
-  return AddShape(k8::routine::RPT_ADDCIRCLE, ItemKind::kEllipse, report, section, left, top,
-                  width, height, penWidth, penStyle, fill, success);
-}
-
-int16_t RPT_ADDBITMAP(K8REPORT report, int16_t section, int16_t left, int16_t top,
-                      int16_t right, int16_t bottom, const char* file, int32_t option,
+int16_t RPT_ADDCIRCLE(K8REPORT report, int16_t section, int16_t left, int16_t top, int16_t width,
+                      int16_t height, int16_t penWidth, int16_t penStyle, int32_t fill,
                       int16_t* success) {
+  return AddShape(k8::routine::RPT_ADDCIRCLE, ItemKind::kEllipse, report, section, left, top, width,
+                  height, penWidth, penStyle, fill, success);
+}
+
+int16_t RPT_ADDBITMAP(K8REPORT report, int16_t section, int16_t left, int16_t top, int16_t right,
+                      int16_t bottom, const char* file, int32_t option, int16_t* success) {
   ItemRequest request;
   request.routine = k8::routine::RPT_ADDBITMAP;
   request.section = section;
@@ -214,8 +211,8 @@ int16_t RPT_ADDBITMAP(K8REPORT report, int16_t section, int16_t left, int16_t to
   return reports::AddItem(report, std::move(request), success);
 }
 
-int16_t RPT_ADDTEXT(K8REPORT report, int16_t section, const char* text, int16_t left,
-                    int16_t top, int16_t width, int16_t height, uint16_t flags, int32_t colour,
+int16_t RPT_ADDTEXT(K8REPORT report, int16_t section, const char* text, int16_t left, int16_t top,
+                    int16_t width, int16_t height, uint16_t flags, int32_t colour,
                     const K8LogFont* font, int16_t* success) {
   ItemRequest request;
   request.routine = k8::routine::RPT_ADDTEXT;
@@ -231,33 +228,32 @@ int16_t RPT_ADDTEXT(K8REPORT report, int16_t section, const char* text, int16_t 
 int16_t RPT_ADDDBCOL(K8REPORT report, int16_t section, const char* column, const char* format,
                      int16_t left, int16_t top, int16_t width, int16_t height, uint16_t flags,
                      int32_t colour, const K8LogFont* font, int16_t* success) {
-  return AddColumnItem(k8::routine::RPT_ADDDBCOL, ItemKind::kColumnValue, report, section,
-                       column, format, left, top, width, height, flags, colour, font, 0,
-                       success);
+  return AddColumnItem(k8::routine::RPT_ADDDBCOL, ItemKind::kColumnValue, report, section, column,
+                       format, left, top, width, height, flags, colour, font, 0, success);
 }
 
 int16_t RPT_ADDPAGENUM(K8REPORT report, int16_t section, const char* format, int16_t left,
-                       int16_t top, int16_t width, int16_t height, uint16_t flags,
-                       int32_t colour, const K8LogFont* font, int16_t* success) {
-  return AddFormatted(k8::routine::RPT_ADDPAGENUM, ItemKind::kPageNumber, report, section,
-                      format, left, top, width, height, flags, colour, font, success);
+                       int16_t top, int16_t width, int16_t height, uint16_t flags, int32_t colour,
+                       const K8LogFont* font, int16_t* success) {
+  return AddFormatted(k8::routine::RPT_ADDPAGENUM, ItemKind::kPageNumber, report, section, format,
+                      left, top, width, height, flags, colour, font, success);
 }
 
-int16_t RPT_ADDDATE(K8REPORT report, int16_t section, const char* format, int16_t left,
-                    int16_t top, int16_t width, int16_t height, uint16_t flags, int32_t colour,
+int16_t RPT_ADDDATE(K8REPORT report, int16_t section, const char* format, int16_t left, int16_t top,
+                    int16_t width, int16_t height, uint16_t flags, int32_t colour,
                     const K8LogFont* font, int16_t* success) {
-  return AddFormatted(k8::routine::RPT_ADDDATE, ItemKind::kDate, report, section, format, left,
-                      top, width, height, flags, colour, font, success);
+  return AddFormatted(k8::routine::RPT_ADDDATE, ItemKind::kDate, report, section, format, left, top,
+                      width, height, flags, colour, font, success);
 }
 
-int16_t RPT_ADDTIME(K8REPORT report, int16_t section, const char* format, int16_t left,
-                    int16_t top, int16_t width, int16_t height, uint16_t flags, int32_t colour,
+int16_t RPT_ADDTIME(K8REPORT report, int16_t section, const char* format, int16_t left, int16_t top,
+                    int16_t width, int16_t height, uint16_t flags, int32_t colour,
                     const K8LogFont* font, int16_t* success) {
-  return AddFormatted(k8::routine::RPT_ADDTIME, ItemKind::kTime, report, section, format, left,
-                      top, width, height, flags, colour, font, success);
+  return AddFormatted(k8::routine::RPT_ADDTIME, ItemKind::kTime, report, section, format, left, top,
+                      width, height, flags, colour, font, success);
 }
 
-#define K8_AGGREGATE_EXPORT(NAME, KIND)                                                        \
+#define K8_AGGREGATE_EXPORT(NAME, KIND)                                                       \
   int16_t NAME(K8REPORT report, int16_t section, const char* column, const char* format,      \
                int16_t left, int16_t top, int16_t width, int16_t height, uint16_t flags,      \
                int32_t colour, const K8LogFont* font, int16_t resetCode, int16_t* success) {  \
@@ -271,10 +267,9 @@ K8_AGGREGATE_EXPORT(RPT_ADDMIN, ItemKind::kMinimum)
 K8_AGGREGATE_EXPORT(RPT_ADDMAX, ItemKind::kMaximum)
 #undef K8_AGGREGATE_EXPORT
 
-int16_t RPT_ADDUSERFUNC(K8REPORT report, int16_t section, K8ReportTextProc routine,
-                        int16_t left, int16_t top, int16_t width, int16_t height,
-                        uint16_t flags, int32_t colour, const K8LogFont* font,
-                        int16_t* success) {
+int16_t RPT_ADDUSERFUNC(K8REPORT report, int16_t section, K8ReportTextProc routine, int16_t left,
+                        int16_t top, int16_t width, int16_t height, uint16_t flags, int32_t colour,
+                        const K8LogFont* font, int16_t* success) {
   ItemRequest request;
   request.routine = k8::routine::RPT_ADDUSERFUNC;
   request.section = section;
@@ -329,8 +324,7 @@ int16_t RPT_IMPORTSNAPSHOT(K8REPORT report, K8USER user, const char* catalogName
 }
 
 int16_t RPT_CREATESNAPSHOTTABLE(K8REPORT report, K8USER user, const char* catalogName,
-                                const char* tableName, const char* expression,
-                                uint16_t format) {
+                                const char* tableName, const char* expression, uint16_t format) {
   const reports::DatabaseCalls* db = DatabaseCalls();
   if (!db) return 0;
   return reports::CreateSnapshotTable(*db, report, user, catalogName, tableName, expression,

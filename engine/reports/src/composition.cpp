@@ -1,22 +1,10 @@
 #include "composition.h"
 
-#include <cctype>
-
+#include "reports/value_formats.h"
 #include "value_items.h"
 
 namespace k8::reports {
 namespace {
-
-bool SameTextNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 class Composer {
  public:
@@ -46,8 +34,7 @@ class Composer {
   }
 
   void MarkFinished() {
-    if (r_.pageItems.empty() ||
-        (r_.ended && r_.pageItems.back().page == r_.lastProduced)) {
+    if (r_.pageItems.empty() || (r_.ended && r_.pageItems.back().page == r_.lastProduced)) {
       r_.finished = true;
     }
   }
@@ -133,7 +120,7 @@ class Composer {
     for (Section& group : r_.groups) {
       std::string text;
       if (!ReadColumnText(r_, group.column, &text)) return false;
-      if (group.lastValue && !SameTextNoCase(*group.lastValue, text)) group.pending = true;
+      if (group.lastValue && !SameName(*group.lastValue, text)) group.pending = true;
       group.lastValue = std::move(text);
     }
     return true;

@@ -99,8 +99,8 @@ void DrawBitmap(HDC dc, const Item& item, int dx, int dy) {
   HGDIOBJ old = SelectObject(source, bitmap);
   const RECT r = Moved(item.rect, dx, dy);
   if (item.rect.right != 0 && item.rect.bottom != 0) {
-    StretchBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0, width,
-               height, SRCCOPY);
+    StretchBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, source, 0, 0, width, height,
+               SRCCOPY);
   } else {
     const uint32_t high = static_cast<uint32_t>(item.option) >> 16;
     const int percent = static_cast<int>(item.option & 0xFFFF);
@@ -116,8 +116,7 @@ void DrawBitmap(HDC dc, const Item& item, int dx, int dy) {
       drawnHeight = MulDiv(drawnHeight, scale, 100);
     }
     if (high & kBitmapLogicalUnits) {
-      StretchBlt(dc, r.left, r.top, drawnWidth, drawnHeight, source, 0, 0, width, height,
-                 SRCCOPY);
+      StretchBlt(dc, r.left, r.top, drawnWidth, drawnHeight, source, 0, 0, width, height, SRCCOPY);
     } else {
       POINT at{r.left, r.top};
       LPtoDP(dc, &at, 1);

@@ -33,21 +33,6 @@ JobState& Job() {
   return job;
 }
 
-DialogItemTemplate DialogItem(const char* cls, const char* text, int id, uint32_t style, int x,
-                              int y, int cx, int cy, bool visible = true) {
-  DialogItemTemplate item;
-  item.className = cls;
-  item.text = text;
-  item.id = id;
-  item.style = style;
-  item.x = x;
-  item.y = y;
-  item.cx = cx;
-  item.cy = cy;
-  item.visible = visible;
-  return item;
-}
-
 void RegisterPrintingTemplate() {
   if (FindDialogTemplate(kPrintingTemplate)) return;
   DialogTemplate dialog;
@@ -59,17 +44,18 @@ void RegisterPrintingTemplate() {
   dialog.cy = 86;
   dialog.fontFace = "Helv";
   dialog.pointSize = 8;
+  using Control = DialogItemTemplate;
   dialog.items = {
-      DialogItem("STATIC", "", -1, SS_BLACKFRAME, 6, 6, 168, 54),
-      DialogItem("STATIC", "Output :", -1, SS_LEFT, 12, 11, 36, 8),
-      DialogItem("STATIC", "", kOutputText, SS_LEFT, 50, 11, 120, 8),
-      DialogItem("STATIC", "Printer :", -1, SS_LEFT, 12, 23, 36, 8),
-      DialogItem("STATIC", "", kPrinterText, SS_LEFT, 50, 23, 120, 8),
-      DialogItem("STATIC", "Port :", -1, SS_LEFT, 12, 35, 36, 8),
-      DialogItem("STATIC", "", kPortText, SS_LEFT, 50, 35, 120, 8),
-      DialogItem("STATIC", "Page", kPageLabel, SS_LEFT, 12, 47, 36, 8, false),
-      DialogItem("STATIC", "", kPageCounter, SS_LEFT, 50, 47, 40, 8, false),
-      DialogItem("BUTTON", "&Cancel", IDCANCEL, BS_DEFPUSHBUTTON | WS_TABSTOP, 65, 66, 50, 14),
+      Control{"STATIC", "", -1, SS_BLACKFRAME, 6, 6, 168, 54},
+      Control{"STATIC", "Output :", -1, SS_LEFT, 12, 11, 36, 8},
+      Control{"STATIC", "", kOutputText, SS_LEFT, 50, 11, 120, 8},
+      Control{"STATIC", "Printer :", -1, SS_LEFT, 12, 23, 36, 8},
+      Control{"STATIC", "", kPrinterText, SS_LEFT, 50, 23, 120, 8},
+      Control{"STATIC", "Port :", -1, SS_LEFT, 12, 35, 36, 8},
+      Control{"STATIC", "", kPortText, SS_LEFT, 50, 35, 120, 8},
+      Control{"STATIC", "Page", kPageLabel, SS_LEFT, 12, 47, 36, 8, false},
+      Control{"STATIC", "", kPageCounter, SS_LEFT, 50, 47, 40, 8, false},
+      Control{"BUTTON", "&Cancel", IDCANCEL, BS_DEFPUSHBUTTON | WS_TABSTOP, 65, 66, 50, 14},
   };
   RegisterDialogTemplate(kPrintingTemplate, dialog);
 }

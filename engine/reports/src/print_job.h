@@ -12,7 +12,7 @@ namespace k8::reports {
 struct PrintJobRequest {
   platform::HWND owner = 0;
   std::string documentName;
-  int pageWidth = 0;   // logical units
+  int pageWidth = 0;  // logical units
   int pageHeight = 0;
   int32_t option = 0;  // bit 0: the page counter is shown in the printing dialog
 };

@@ -11,7 +11,7 @@ struct FixedSection {
   bool header;
 };
 constexpr FixedSection kFixedSections[] = {
-    {kReportHeader, true}, {kPageHeader, true}, {kDetail, false},
+    {kReportHeader, true}, {kPageHeader, true},    {kDetail, false},
     {kPageFooter, false},  {kReportFooter, false},
 };
 

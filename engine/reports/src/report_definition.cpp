@@ -147,10 +147,10 @@ int16_t ImportSnapshot(Report& report, K8USER user, const char* catalogName,
 }
 
 int16_t CreateSnapshotTable(const DatabaseCalls& db, HANDLE16 handle, K8USER user,
-                            const char* catalogName, const char* tableName,
-                            const char* expression, uint16_t format) {
-  const int16_t result = db.DB_CREATESNAPSHOTTABLE(user, catalogName, tableName, expression,
-                                                   format);
+                            const char* catalogName, const char* tableName, const char* expression,
+                            uint16_t format) {
+  const int16_t result =
+      db.DB_CREATESNAPSHOTTABLE(user, catalogName, tableName, expression, format);
   Report* report = ReportFromHandle(handle);
   if (!report) {
     ShowInvalidHandle("RPT_CreateSnapshotTable");

@@ -10,17 +10,6 @@
 namespace k8::reports {
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
     text.remove_prefix(1);
@@ -66,8 +55,9 @@ struct LogicalWords {
   const char* no;
 };
 constexpr LogicalWords kLogicalFormats[] = {
-    {"True / False", "True", "False"}, {"T / F", "T", "F"},   {"Yes / No", "Yes", "No"},
-    {"Y / N", "Y", "N"},               {"On / Off", "On", "Off"}, {"1 / 0", "1", "0"},
+    {"True / False", "True", "False"}, {"T / F", "T", "F"},
+    {"Yes / No", "Yes", "No"},         {"Y / N", "Y", "N"},
+    {"On / Off", "On", "Off"},         {"1 / 0", "1", "0"},
 };
 
 std::string TwoDigits(int value) {
@@ -77,6 +67,17 @@ std::string TwoDigits(int value) {
 }
 
 }  // namespace
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
 
 std::optional<double> ReadNumber(std::string_view text) {
   const std::string trimmed(Trimmed(text));
@@ -146,8 +147,7 @@ ColumnText FormatColumnValue(int typeCode, int decimals, std::string_view value,
                              std::string_view formatName) {
   switch (typeCode) {
     case type_code::kCharacter:
-    case type_code::kMemo:
-      return {FormatCharacter(value, formatName), ""};
+    case type_code::kMemo: return {FormatCharacter(value, formatName), ""};
     case type_code::kNumeric:
     case type_code::kAutoKey: {
       const std::optional<double> number = ReadNumber(value);
@@ -161,8 +161,7 @@ ColumnText FormatColumnValue(int typeCode, int decimals, std::string_view value,
       if (!date.ok) return {"", "Database error running report - \r\n\r\n" + date.reason};
       return {date.value, ""};
     }
-    case type_code::kLogical:
-      return {FormatLogical(value, formatName), ""};
+    case type_code::kLogical: return {FormatLogical(value, formatName), ""};
     default:  // Binary columns print nothing.
       return {};
   }

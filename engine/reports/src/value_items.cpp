@@ -77,8 +77,7 @@ void PrepareValueItems(Report& report) {
       item->columnDecimals = db.DB_K8COLDECIMALS(binding.definition, position);
       if (item->columnType == type_code::kMemo) {
         uint16_t length = 0;
-        if (!db.DB_GETTEXTLENGTH(binding.user, binding.table, item->columnName.c_str(),
-                                 &length)) {
+        if (!db.DB_GETTEXTLENGTH(binding.user, binding.table, item->columnName.c_str(), &length)) {
           Warn(report, std::string(kDatabaseError) + ".");
           continue;
         }

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "K8DBN200.h"
+#include "platform/window.h"
 #include "reports/database_calls.h"
 #include "reports/report_items.h"
-#include "platform/window.h"
 
 namespace k8::reports {
 

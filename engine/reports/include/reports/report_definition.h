@@ -44,8 +44,8 @@ int16_t ImportSnapshot(Report& report, K8USER user, const char* catalogName,
                        const char* expression);
 // DB_CREATESNAPSHOTTABLE runs first; then the handle is checked and the binding noted.
 int16_t CreateSnapshotTable(const DatabaseCalls& db, HANDLE16 handle, K8USER user,
-                            const char* catalogName, const char* tableName,
-                            const char* expression, uint16_t format);
+                            const char* catalogName, const char* tableName, const char* expression,
+                            uint16_t format);
 // No handle check: a handle that is not a report does nothing.
 int16_t DropTable(HANDLE16 handle);
 

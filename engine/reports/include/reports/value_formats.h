@@ -17,6 +17,9 @@ constexpr int kMemo = 5;
 constexpr int kLogical = 6;
 }  // namespace type_code
 
+// Format names, and the texts of group keys, compare without regard to letter case.
+bool SameName(std::string_view a, std::string_view b);
+
 // Numbers (Numeric and AutoKey columns, aggregates, page numbers): "0 (General)", "$###0",
 // "#,##0", "$#,##0", "$#,##0.00"; any other name gives an empty text. A negative value gets
 // "-" in front of the whole text.
