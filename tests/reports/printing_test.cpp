@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -345,6 +346,86 @@ TEST_F(PrintingTest, ShapesAreDrawnInTheirBands) {
   const auto line = at(350, 90);
   EXPECT_GT(line[2], 150);
   EXPECT_LT(line[0], 100);
+}
+
+// A BMP file of one colour: 40-byte information header, 8 bits per pixel with a palette, or 24.
+void WriteBitmap(const std::string& path, int bits, uint8_t r, uint8_t g, uint8_t b) {
+  const int width = 4, height = 4;
+  const int palette = bits == 8 ? 256 * 4 : 0;
+  const int rowBytes = ((width * bits / 8) + 3) & ~3;
+  const int offset = 54 + palette;
+  std::vector<uint8_t> file(offset + rowBytes * height, 0);
+  auto le32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  le32(2, static_cast<uint32_t>(file.size()));
+  le32(10, offset);
+  le32(14, 40);
+  le32(18, width);
+  le32(22, height);
+  file[26] = 1;
+  file[28] = static_cast<uint8_t>(bits);
+  if (bits == 8) {
+    file[54] = b;  // palette entry 0: blue, green, red, 0
+    file[55] = g;
+    file[56] = r;
+  } else {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const size_t at = offset + y * rowBytes + x * 3;
+        file[at] = b;
+        file[at + 1] = g;
+        file[at + 2] = r;
+      }
+    }
+  }
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}
+
+TEST_F(PrintingTest, BitmapsOfOneToEightBitsAreDrawnStretchedIntoTheirRectangle) {
+  MakeShop({{"North", "Apples", "10.00", 1}});
+  const std::string green = dir_.file("green.bmp");
+  const std::string deep = dir_.file("deep.bmp");
+  WriteBitmap(green, 8, 0, 200, 0);
+  WriteBitmap(deep, 24, 200, 0, 0);
+  NewReport();
+  Size(kPageHeader, 200);
+  int16_t ok = 1;
+  RPT_ADDBITMAP(report_, kPageHeader, 100, 20, 300, 120, green.c_str(), 0, &ok);
+  RPT_ADDBITMAP(report_, kPageHeader, 400, 20, 600, 120, deep.c_str(), 0, &ok);
+  RPT_ADDBITMAP(report_, kPageHeader, 400, 140, 600, 190, dir_.file("missing.bmp").c_str(), 0, &ok);
+  ASSERT_EQ(ok, 1);
+  Print();
+  const int dpi = 60;
+  const Picture page = RenderPage(pdf_, 1, dpi, dir_.path());
+  ASSERT_GT(page.width, 0);
+  auto at = [&](int lx, int ly) {
+    return page.At((150 + 3 * lx) * dpi / 300, (150 + 3 * ly) * dpi / 300);
+  };
+  const auto drawn = at(200, 70);
+  EXPECT_LT(drawn[0], 60);
+  EXPECT_GT(drawn[1], 150);
+  EXPECT_LT(drawn[2], 60);
+  // 24 bits per pixel is not a bitmap the report draws.
+  const auto skipped = at(500, 70);
+  EXPECT_GT(skipped[1], 200);
+  EXPECT_GT(skipped[2], 200);
+}
+
+TEST_F(PrintingTest, AnUnknownFontFacePrintsInTheSubstituteFace) {
+  MakeShop({{"North", "Apples", "10.00", 1}});
+  NewReport();
+  Size(kDetail, 30);
+  const K8LogFont font = Font(12, "No Such Face At All", 700);
+  RPT_ADDDBCOL(report_, kDetail, "ITEM", "Asis", 0, 0, 300, 25, kSingleLine, 0, &font, &ok_);
+  Print();
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], std::vector<std::string>{"Apples"});
+  EXPECT_TRUE(ReportWarnings().empty());
 }
 
 TEST_F(PrintingTest, AReportWithoutATablePrintsItsSectionsOnce) {
