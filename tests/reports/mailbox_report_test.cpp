@@ -17,11 +17,20 @@ namespace {
 
 std::string Bin() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
 
+// Runs a program of the build; its output ends with "rc=<exit status>". A sanitizer build
+// reports Qt's own allocations at exit: the suite's suppressions hold them.
+std::string RunTool(const std::string& commandLine) {
+  return CommandOutput("LSAN_OPTIONS=suppressions='" K8_LSAN_QT_SUPPRESSIONS "' " + Bin() + "/" +
+                       commandLine + " 2>&1; echo rc=$?");
+}
+
 TEST(MailboxReport, PrintsTheAddressesGroupedByTypeWithCountsAndVisits) {
   TempDir dir;
-  CommandOutput(Bin() + "/mailbox-init --samples " + dir.path() + " 2>&1");
+  const std::string init = RunTool("mailbox-init --samples " + dir.path());
+  ASSERT_NE(init.find("rc=0"), std::string::npos) << init;
   const std::string pdf = dir.file("report.pdf");
-  CommandOutput(Bin() + "/mailbox-report --pdf " + pdf + " " + dir.path() + " 2>&1");
+  const std::string run = RunTool("mailbox-report --pdf " + pdf + " " + dir.path());
+  EXPECT_NE(run.find("rc=0"), std::string::npos) << run;
   ASSERT_TRUE(fs::exists(pdf));
 
   // "<type> <count> <visits>" per Internet type, in type order, from an independent reader.
