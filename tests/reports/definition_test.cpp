@@ -157,6 +157,16 @@ TEST_F(DefinitionTest, SizesBreaksAndTheDialogText) {
   EXPECT_EQ(ReportWarnings(), expected);
 }
 
+TEST_F(DefinitionTest, NextPageOutsideAPrintJobProducesNothing) {
+  NewReport(false);
+  Size(kReportHeader, 30);
+  Text(kReportHeader, "x", 0);
+  EXPECT_EQ(RPT_NEXTPAGE(report_), 0);
+  // The report is still whole: it prints.
+  Print();
+  EXPECT_TRUE(PdfExists());
+}
+
 TEST_F(DefinitionTest, WithoutAWarningRoutineWarningsAreBoxes) {
   MessageBoxRecorder boxes;
   report_ = RPT_INIT(nullptr, 0);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,6 +20,7 @@
 #include "platform/dialog.h"
 #include "platform/message_queue.h"
 #include "platform/msgbox.h"
+#include "platform/window.h"
 #include "report_fixture.h"
 #include "reports/report_printing.h"
 
@@ -488,6 +490,119 @@ TEST_F(PrintingTest, ApplicationTexts) {
   EXPECT_EQ(ReportWarnings(),
             std::vector<std::string>{
                 "RPT_AddUserFunc: The application text is longer than 499 characters."});
+}
+
+// What the printing dialog and the owner window look like while a row is composed.
+struct DuringTheJob {
+  platform::HWND owner = 0;
+  bool seen = false;
+  std::string caption, output, printer, port, pageLabel, pageCounter;
+  bool pageShown = false;
+  bool ownerEnabled = true;
+  K8REPORT other = 0;
+};
+DuringTheJob gDuring;
+int16_t LookAtTheJob(K8USER, K8TABLE, char* buffer) {
+  if (!gDuring.seen) {
+    gDuring.seen = true;
+    const platform::HWND dialog = k8::reports::CurrentPrintingDialog();
+    gDuring.caption = platform::GetWindowText(dialog);
+    gDuring.output = platform::GetDlgItemText(dialog, 101);
+    gDuring.printer = platform::GetDlgItemText(dialog, 102);
+    gDuring.port = platform::GetDlgItemText(dialog, 103);
+    gDuring.pageLabel = platform::GetDlgItemText(dialog, 104);
+    gDuring.pageCounter = platform::GetDlgItemText(dialog, 105);
+    gDuring.pageShown = platform::IsWindowVisible(platform::GetDlgItem(dialog, 105));
+    gDuring.ownerEnabled = platform::IsWindowEnabled(gDuring.owner);
+    // A second job while this one runs prints nothing.
+    if (gDuring.other) RPT_PRINTREPORT(gDuring.other, 1);
+  }
+  std::snprintf(buffer, 500, "seen");
+  return 1;
+}
+platform::LRESULT OwnerProc(platform::HWND hwnd, platform::UINT msg, platform::WPARAM wParam,
+                            platform::LPARAM lParam) {
+  return platform::DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(PrintingTest, ThePrintingDialogShowsTheJobAndHoldsItsOwner) {
+  MakeShop({{"North", "a", "1.00", 1}});
+  platform::WNDCLASS owner;
+  owner.lpfnWndProc = &OwnerProc;
+  owner.lpszClassName = "ReportOwner";
+  platform::RegisterClass(owner);
+  gDuring = DuringTheJob();
+  gDuring.owner = platform::CreateWindow("ReportOwner", "Owner", platform::WS_OVERLAPPEDWINDOW, 0,
+                                         0, 300, 200, 0, 0, 0, nullptr);
+  ASSERT_NE(gDuring.owner, 0);
+  report_ = RPT_INIT(&RecordReportWarning, gDuring.owner);
+  ASSERT_EQ(RPT_SETPAGESIZE(report_, 750, 1000, 0), 1);
+  ASSERT_EQ(RPT_OPENCATALOG(report_, user_, "SHOP", "Sales"), 1);
+  ASSERT_EQ(RPT_SETDLGTEXT(report_, "Sales of the year"), 1);
+  Size(kDetail, 30);
+  const K8LogFont font = Font();
+  RPT_ADDUSERFUNC(report_, kDetail, &LookAtTheJob, 0, 0, 200, 25, kSingleLine, 0, &font, &ok_);
+  gDuring.other = RPT_INIT(&RecordReportWarning, 0);
+  ASSERT_EQ(RPT_SETPAGESIZE(gDuring.other, 750, 1000, 0), 1);
+  Print();
+  RPT_DESTROY(gDuring.other);
+  ASSERT_TRUE(gDuring.seen);
+  EXPECT_EQ(gDuring.caption, "Printing");
+  EXPECT_EQ(gDuring.output, "Sales of the year");
+  EXPECT_EQ(gDuring.printer, "PDF");
+  EXPECT_EQ(gDuring.port, pdf_);
+  EXPECT_EQ(gDuring.pageLabel, "Page");
+  EXPECT_EQ(gDuring.pageCounter, "1");
+  EXPECT_TRUE(gDuring.pageShown);
+  EXPECT_FALSE(gDuring.ownerEnabled);
+  EXPECT_TRUE(platform::IsWindowEnabled(gDuring.owner));
+  EXPECT_EQ(k8::reports::CurrentPrintingDialog(), 0);
+  EXPECT_EQ(PdfPages(pdf_), (std::vector<std::vector<std::string>>{{"seen"}}));
+  platform::DestroyWindow(gDuring.owner);
+}
+
+TEST_F(PrintingTest, TodaysDateAndTheTime) {
+  NewReport(false);
+  Size(kReportHeader, 30);
+  const K8LogFont font = Font();
+  RPT_ADDDATE(report_, kReportHeader, "YYYY-MM-DD", 0, 0, 300, 25, kSingleLine, 0, &font, &ok_);
+  RPT_ADDTIME(report_, kReportHeader, "hh:mm:ss", 400, 0, 300, 25, kSingleLine, 0, &font, &ok_);
+  const std::time_t before = std::time(nullptr);
+  Print();
+  const std::time_t after = std::time(nullptr);
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].size(), 1u);
+  const auto words = Words(pages[0][0]);
+  ASSERT_EQ(words.size(), 2u);
+  auto shown = [](std::time_t when, const char* format) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
+    return std::string(text);
+  };
+  EXPECT_TRUE(words[0] == shown(before, "%Y-%m-%d") || words[0] == shown(after, "%Y-%m-%d"));
+  EXPECT_GE(words[1], shown(before, "%H:%M:%S"));
+  EXPECT_LE(words[1], shown(after, "%H:%M:%S"));
+}
+
+TEST_F(PrintingTest, AColumnTheTableLacksIsWarnedAndPrintsNothing) {
+  MakeShop({{"North", "a", "1.00", 1}, {"South", "b", "2.00", 2}});
+  NewReport();
+  Size(kDetail, 30);
+  Column(kDetail, "ITEM", "Asis", 0);
+  Column(kDetail, "NOSUCH", "Asis", 200);
+  Column(kDetail, "REGION", "Asis", 400);
+  Print();
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  // Preparing stops at the missing column: the one after it stays unprepared too.
+  EXPECT_EQ(pages[0], (std::vector<std::string>{"a", "b"}));
+  const std::vector<std::string> perRow(2, "Database error running report - invalid memory handle");
+  std::vector<std::string> expected;
+  for (int row = 0; row < 2; ++row) expected.insert(expected.end(), perRow.begin(), perRow.end());
+  EXPECT_EQ(ReportWarnings(), expected);
 }
 
 TEST_F(PrintingTest, CancelStopsTheJobAndLeavesNoDocument) {
