@@ -193,5 +193,20 @@ TEST_F(DefinitionTest, BindingFailuresAreReportedByTheDatabaseCalls) {
   EXPECT_EQ(RPT_CLOSECATALOG(report_), 1);
 }
 
+TEST_F(DefinitionTest, DropTableAndExitDatabaseGoThroughTheBinding) {
+  MakeShop({{"North", "a", "1.00", 1}});
+  NewReport();
+  ASSERT_NE(DB_K8TABLEHANDLE("Sales"), 0);
+  EXPECT_EQ(RPT_DROPTABLE(report_), 1) << ::testing::PrintToString(TakeReported());
+  EXPECT_EQ(DB_K8TABLEHANDLE("Sales"), 0);
+  EXPECT_EQ(RPT_EXITDATABASE(report_), 1);
+  // The session has ended: its handle is refused now.
+  MessageBoxRecorder boxes;
+  EXPECT_EQ(DB_CLOSECATALOG(user_, "SHOP"), 0);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, "Invalid User handle.");
+  user_ = DB_INIT("REPORTS", 0);  // for the fixture's end
+}
+
 }  // namespace
 }  // namespace k8test
