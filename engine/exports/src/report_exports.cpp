@@ -22,7 +22,7 @@ using reports::ItemRequest;
 const reports::DatabaseCalls* DatabaseCalls() {
   static const reports::DatabaseCalls* bound = [] {
     static reports::DatabaseCalls calls;
-    return reports::BindDatabaseCalls(&k8::OwnExportByOrdinal, &calls) ? &calls : nullptr;
+    return reports::BindDatabaseCalls(&k8::OwnExport, &calls) ? &calls : nullptr;
   }();
   return bound;
 }
