@@ -16,7 +16,11 @@ namespace {
 namespace reports = k8::reports;
 using reports::Item;
 using reports::ItemKind;
+using reports::Clipped;
 using reports::ItemRequest;
+using reports::kBitmapFileLength;
+using reports::kColumnNameLength;
+using reports::kFormatNameLength;
 
 // Bound once; a library without one of the ordinals cannot print reports.
 const reports::DatabaseCalls* DatabaseCalls() {
@@ -63,16 +67,6 @@ std::unique_ptr<Item> NewTextItem(ItemKind kind, int16_t left, int16_t top, int1
   item->formatFlags = flags;
   item->font = reports::FontFromLogFont(font);
   return item;
-}
-
-constexpr size_t kColumnNameLength = 40;
-constexpr size_t kFormatNameLength = 80;
-constexpr size_t kBitmapFileLength = 100;
-
-std::string Clipped(const char* text, size_t limit) {
-  std::string value = text ? text : "";
-  if (value.size() > limit) value.resize(limit);
-  return value;
 }
 
 int16_t AddShape(const char* routine, ItemKind kind, K8REPORT report, int16_t section, int16_t left,

@@ -5,18 +5,10 @@
 namespace k8::reports {
 namespace {
 
-constexpr size_t kGroupColumnLength = 40;
-
 Section* CheckedSection(Report& report, const char* routine, int16_t code) {
   Section* section = report.SectionOf(code);
   if (!section) Warn(report, std::string(routine) + ": Invalid section code.");
   return section;
-}
-
-std::string Clipped(const char* text, size_t limit) {
-  std::string value = text ? text : "";
-  if (value.size() > limit) value.resize(limit);
-  return value;
 }
 
 }  // namespace
@@ -72,7 +64,7 @@ int16_t CreateGroup(Report& report, const char* column, int16_t header) {
   Section group;
   group.code = static_cast<int16_t>(kFirstGroupCode + report.groups.size());
   group.header = header != 0;
-  group.column = Clipped(column, kGroupColumnLength);
+  group.column = Clipped(column, kColumnNameLength);
   report.groups.push_back(std::move(group));
   return report.groups.back().code;
 }

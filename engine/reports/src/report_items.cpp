@@ -7,6 +7,12 @@
 
 namespace k8::reports {
 
+std::string Clipped(const char* text, size_t limit) {
+  std::string value = text ? text : "";
+  if (value.size() > limit) value.resize(limit);
+  return value;
+}
+
 FontDescription FontFromLogFont(const K8LogFont* font) {
   FontDescription description;
   if (!font) return description;

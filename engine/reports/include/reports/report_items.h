@@ -2,6 +2,7 @@
 // (fixed texts, column values, aggregates, page numbers, dates, times, application texts).
 // Items are drawn in the order they were added to their section.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,14 @@
 #include "platform/window.h"
 
 namespace k8::reports {
+
+// Limits of the texts an item keeps.
+constexpr size_t kColumnNameLength = 40;
+constexpr size_t kFormatNameLength = 80;
+constexpr size_t kBitmapFileLength = 100;
+
+// The first `limit` characters of a caller's text (nil is empty).
+std::string Clipped(const char* text, size_t limit);
 
 enum class ItemKind {
   kLine,
