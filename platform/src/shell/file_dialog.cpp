@@ -92,7 +92,7 @@ bool GetOpenFileName(OPENFILENAME* request) {
     chosen = detail::AskQtFileDialog(*request, asked, &path);
   }
   if (!chosen) return false;
-  std::string title = QFileInfo(detail::QtText(path)).fileName().toLatin1().toStdString();
+  std::string title = detail::AnsiText(QFileInfo(detail::QtText(path)).fileName());
   return detail::CopyOut(path, request->lpstrFile, request->nMaxFile) &&
          detail::CopyOut(title, request->lpstrFileTitle, request->nMaxFileTitle);
 }
