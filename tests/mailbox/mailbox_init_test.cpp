@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "run_command.h"
 #include "temp_dir.h"
@@ -19,9 +21,16 @@ TEST(MailboxInit, MakesTheCatalogWithSamplesThatADbaseReaderReads) {
   EXPECT_NE(out.find("Created " + dir.file("mailbox.sc") + " with 21 sample addresses."),
             std::string::npos)
       << out;
-  for (const char* file : {"mailbox.sc", "LIST.DBF", "TYPES.DBF", "ITYPE.DBF"}) {
-    EXPECT_TRUE(fs::exists(dir.file(file))) << file;
+  // Spelled exactly so: readers derive a companion's name from its table file's.
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    names.insert(entry.path().filename().string());
   }
+  for (const char* file :
+       {"mailbox.sc", "LIST.DBF", "LIST.DBB", "TYPES.DBF", "TYPES.DBB", "ITYPE.DBF"}) {
+    EXPECT_TRUE(names.count(file)) << file;
+  }
+  EXPECT_FALSE(names.count("LIST.dbb"));
   std::string rows = k8test::RunCommand(
       "cd '" + dir.path() + "' && /usr/bin/python3 -c \""
       "import dbf\n"
