@@ -26,28 +26,49 @@ std::string Column(const Engine& db, K8USER user, K8TABLE table, const char* col
   return text;
 }
 
-// Calls row(table) for every row of the table, first to last.
-template <typename Row>
-bool ForEachRow(const Engine& db, K8USER user, const char* name, std::string* problem, Row row) {
-  K8TABLE table = db.DB_OPENTABLE(user, name);
-  if (!table) {
-    *problem = std::string("the table ") + name + " cannot be opened.";
-    return false;
+// A table of the catalog for the length of a transfer: the caller's open instance when it has
+// one (a session opens a table once), else one opened here and closed again.
+class TableInUse {
+ public:
+  TableInUse(const Engine& db, K8USER user, const char* name, K8TABLE open)
+      : db_(db), user_(user), handle_(open), owned_(open == 0) {
+    if (owned_) handle_ = db_.DB_OPENTABLE(user_, name);
   }
+  ~TableInUse() {
+    if (owned_ && handle_) db_.DB_CLOSETABLE(user_, handle_);
+  }
+  TableInUse(const TableInUse&) = delete;
+  TableInUse& operator=(const TableInUse&) = delete;
+  K8TABLE handle() const { return handle_; }
+
+ private:
+  const Engine& db_;
+  K8USER user_;
+  K8TABLE handle_;
+  bool owned_;
+};
+
+// Calls row() for every row of the table, first to last.
+template <typename Row>
+void ForEachRow(const Engine& db, K8USER user, K8TABLE table, Row row) {
   int16_t found = 0;
   for (db.DB_GETFIRSTROW_C(user, table, &found); found; db.DB_GETNEXTROW_C(user, table, &found)) {
-    row(table);
+    row();
   }
-  db.DB_CLOSETABLE(user, table);
-  return true;
+}
+
+bool Opened(const TableInUse& table, const char* name, std::string* problem) {
+  if (table.handle()) return true;
+  *problem = std::string("the table ") + name + " cannot be opened.";
+  return false;
 }
 
 // User type descriptions (lower case) to their TYPE_ID.
-bool ReadUserTypes(const Engine& db, K8USER user, std::map<std::string, int>* types,
-                   std::string* problem) {
-  return ForEachRow(db, user, "Types", problem, [&](K8TABLE table) {
-    int id = std::atoi(Column(db, user, table, "TYPE_ID").c_str());
-    types->emplace(LowerCase(Column(db, user, table, "TYPE_DESC")), id);
+void ReadUserTypes(const Engine& db, K8USER user, K8TABLE types,
+                   std::map<std::string, int>* ids) {
+  ForEachRow(db, user, types, [&] {
+    int id = std::atoi(Column(db, user, types, "TYPE_ID").c_str());
+    ids->emplace(LowerCase(Column(db, user, types, "TYPE_DESC")), id);
   });
 }
 
@@ -68,38 +89,27 @@ struct Known {
 };
 
 // Adds a user type and answers its TYPE_ID (0 on failure).
-int AddUserType(const Engine& db, K8USER user, const std::string& description) {
-  K8TABLE table = db.DB_OPENTABLE(user, "Types");
-  if (!table) return 0;
+int AddUserType(const Engine& db, K8USER user, K8TABLE types, const std::string& description) {
   std::string values = "Types.TYPE_DESC = ^" + description + "^";
   std::string condition = "( Types.TYPE_DESC = ^" + description + "^ )";
   int16_t found = 0;
-  int id = 0;
-  if (db.DB_ADDROW(user, table, values.c_str()) &&
-      db.DB_GETFIRSTROWWHERE_C(user, table, condition.c_str(), &found) && found) {
-    id = std::atoi(Column(db, user, table, "TYPE_ID").c_str());
+  if (db.DB_ADDROW(user, types, values.c_str()) &&
+      db.DB_GETFIRSTROWWHERE_C(user, types, condition.c_str(), &found) && found) {
+    return std::atoi(Column(db, user, types, "TYPE_ID").c_str());
   }
-  db.DB_CLOSETABLE(user, table);
-  return id;
+  return 0;
 }
 
 // The work of an import inside the transaction; false stops it (the caller rolls back).
-bool AddBookmarks(const Engine& db, K8USER user, const BookmarkReading& reading,
-                  ImportCounts* counts, std::string* problem) {
+bool AddBookmarks(const Engine& db, K8USER user, const BookmarkReading& reading, K8TABLE list,
+                  K8TABLE typesTable, ImportCounts* counts, std::string* problem) {
   std::map<std::string, int> types;
-  if (!ReadUserTypes(db, user, &types, problem)) return false;
+  ReadUserTypes(db, user, typesTable, &types);
   Known known;
-  bool read = ForEachRow(db, user, "List", problem, [&](K8TABLE table) {
-    known.Add(std::atoi(Column(db, user, table, "INTERNET_T").c_str()),
-              Column(db, user, table, "ADDRESS"), Column(db, user, table, "DESCRIPTIO"));
+  ForEachRow(db, user, list, [&] {
+    known.Add(std::atoi(Column(db, user, list, "INTERNET_T").c_str()),
+              Column(db, user, list, "ADDRESS"), Column(db, user, list, "DESCRIPTIO"));
   });
-  if (!read) return false;
-  K8TABLE list = db.DB_OPENTABLE(user, "List");
-  if (!list) {
-    *problem = "the table List cannot be opened.";
-    return false;
-  }
-  bool ok = true;
   for (const Bookmark& b : reading.bookmarks) {
     if (known.Holds(b)) {
       ++counts->duplicates;
@@ -109,11 +119,10 @@ bool AddBookmarks(const Engine& db, K8USER user, const BookmarkReading& reading,
     if (!b.folder.empty()) {
       auto it = types.find(LowerCase(b.folder));
       if (it == types.end()) {
-        int id = AddUserType(db, user, b.folder);
+        int id = AddUserType(db, user, typesTable, b.folder);
         if (id == 0) {
           *problem = "the user type \"" + b.folder + "\" cannot be added.";
-          ok = false;
-          break;
+          return false;
         }
         it = types.emplace(LowerCase(b.folder), id).first;
         ++counts->newTypes;
@@ -126,14 +135,12 @@ bool AddBookmarks(const Engine& db, K8USER user, const BookmarkReading& reading,
     if (!db.DB_ADDROW(user, list, values.c_str())) {
       *problem = "line " + std::to_string(b.line) + ": \"" + b.description +
                  "\" cannot be added.";
-      ok = false;
-      break;
+      return false;
     }
     known.Add(b.internetType, b.address, b.description);
     ++counts->added;
   }
-  db.DB_CLOSETABLE(user, list);
-  return ok;
+  return true;
 }
 
 std::string Counted(int count, const char* one, const char* many) {
@@ -142,15 +149,18 @@ std::string Counted(int count, const char* one, const char* many) {
 
 }  // namespace
 
-bool ImportBookmarks(const Engine& db, K8USER user, const BookmarkReading& reading,
-                     ImportCounts* counts, std::string* problem) {
+bool ImportBookmarks(const Engine& db, K8USER user, K8TABLE openList,
+                     const BookmarkReading& reading, ImportCounts* counts, std::string* problem) {
   ImportCounts work;
   work.otherKinds = reading.otherKinds;
+  TableInUse list(db, user, "List", openList);
+  TableInUse types(db, user, "Types", 0);
+  if (!Opened(list, "List", problem) || !Opened(types, "Types", problem)) return false;
   if (!db.DB_BEGINWORK(user)) {
     *problem = "the import cannot begin a transaction.";
     return false;
   }
-  if (!AddBookmarks(db, user, reading, &work, problem)) {
+  if (!AddBookmarks(db, user, reading, list.handle(), types.handle(), &work, problem)) {
     db.DB_ROLLBACKWORK(user);
     *problem += " Nothing was imported.";
     return false;
@@ -163,23 +173,28 @@ bool ImportBookmarks(const Engine& db, K8USER user, const BookmarkReading& readi
   return true;
 }
 
-int ExportBookmarks(const Engine& db, K8USER user, const std::string& path, std::string* problem) {
+int ExportBookmarks(const Engine& db, K8USER user, K8TABLE openList, const std::string& path,
+                    std::string* problem) {
+  TableInUse table(db, user, "List", openList);
+  TableInUse types(db, user, "Types", 0);
+  if (!Opened(table, "List", problem) || !Opened(types, "Types", problem)) return -1;
   std::map<int, std::string> typeNames;
-  bool read = ForEachRow(db, user, "Types", problem, [&](K8TABLE table) {
-    typeNames[std::atoi(Column(db, user, table, "TYPE_ID").c_str())] =
-        Column(db, user, table, "TYPE_DESC");
+  ForEachRow(db, user, types.handle(), [&] {
+    typeNames[std::atoi(Column(db, user, types.handle(), "TYPE_ID").c_str())] =
+        Column(db, user, types.handle(), "TYPE_DESC");
   });
   std::vector<Bookmark> bookmarks;
-  read = read && ForEachRow(db, user, "List", problem, [&](K8TABLE table) {
+  K8TABLE list = table.handle();
+  ForEachRow(db, user, list, [&] {
     Bookmark b;
-    b.description = Column(db, user, table, "DESCRIPTIO");
-    b.address = Column(db, user, table, "ADDRESS");
-    b.internetType = std::atoi(Column(db, user, table, "INTERNET_T").c_str());
-    auto type = typeNames.find(std::atoi(Column(db, user, table, "TYPE_ID").c_str()));
+    b.description = Column(db, user, list, "DESCRIPTIO");
+    b.address = Column(db, user, list, "ADDRESS");
+    b.internetType = std::atoi(Column(db, user, list, "INTERNET_T").c_str());
+    auto type = typeNames.find(std::atoi(Column(db, user, list, "TYPE_ID").c_str()));
     b.folder = type != typeNames.end() ? type->second : typeNames[kGeneralType];
     bookmarks.push_back(std::move(b));
   });
-  if (!read || !WriteBookmarkFile(path, bookmarks, problem)) return -1;
+  if (!WriteBookmarkFile(path, bookmarks, problem)) return -1;
   return static_cast<int>(bookmarks.size());
 }
 

@@ -327,6 +327,8 @@ void OnMenuCommand(HWND hwnd, int id) {
     case kCmdNewsGroups: companion::ClickButton(GetDlgItem(hwnd, kNewsButton)); break;
     case kCmdExit: ShutDown(); break;
     case kCmdAddresses: RunListEditDialog(hwnd); break;
+    case kCmdImportBookmarks: ImportBookmarksCommand(hwnd); break;
+    case kCmdExportBookmarks: ExportBookmarksCommand(hwnd); break;
     default: break;
   }
 }

@@ -39,6 +39,8 @@ constexpr int kCmdGopher = 111;
 constexpr int kCmdNewsGroups = 112;
 constexpr int kCmdExit = 113;
 constexpr int kCmdAddresses = 115;
+constexpr int kCmdImportBookmarks = 120;
+constexpr int kCmdExportBookmarks = 121;
 
 // LISTEDIT.
 constexpr int kLeWebRadio = 2000;

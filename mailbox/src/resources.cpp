@@ -203,6 +203,8 @@ MenuTemplate MainMenu() {
       Popup("&File", {Command("&World Wide Web", kCmdWorldWideWeb), Command("&E-Mail", kCmdEMail),
                       Command("&FTP", kCmdFtp), Command("&Gopher", kCmdGopher),
                       Command("&News Groups", kCmdNewsGroups), MenuSeparator(),
+                      Command("&Import Bookmarks...", kCmdImportBookmarks),
+                      Command("Ex&port Bookmarks...", kCmdExportBookmarks), MenuSeparator(),
                       Command("E&xit\tAlt+F4", kCmdExit)}),
       Popup("&Edit", {Command("&Addresses...", kCmdAddresses)}),
       Popup("\b&Help", {Command("&Contents", kCmdContents),

@@ -113,14 +113,14 @@ int main(int argc, char** argv) {
   }
   if (ok && !options.importFile.empty()) {
     mailbox::ImportCounts counts;
-    ok = mailbox::ImportBookmarks(*db, user, reading, &counts, &problem);
+    ok = mailbox::ImportBookmarks(*db, user, 0, reading, &counts, &problem);
     if (ok) {
       std::printf("Imported %s: %s\n", options.importFile.c_str(),
                   mailbox::ImportReport(counts).c_str());
     }
   }
   if (ok && !options.exportFile.empty()) {
-    int written = mailbox::ExportBookmarks(*db, user, options.exportFile, &problem);
+    int written = mailbox::ExportBookmarks(*db, user, 0, options.exportFile, &problem);
     ok = written >= 0;
     if (ok) std::printf("Exported %d addresses to %s.\n", written, options.exportFile.c_str());
   }
