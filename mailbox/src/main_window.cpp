@@ -169,6 +169,7 @@ LRESULT OnCreate(HWND hwnd) {
   record->background = CreateSolidBrush(kLightYellow);
   SetClassWord(hwnd, GCW_HBRBACKGROUND, record->background);
   p.mainWindow = hwnd;
+  SetHelpTopic(hwnd, kHelpFile, "");
   CreateChildren(hwnd, record);
   p.currentType = 0;
   for (int code = 1; code <= kInternetTypeCount; ++code) {

@@ -7,6 +7,10 @@ constexpr const char* kMainWindowClass = "MAILBOXMainWindow Class";
 constexpr const char* kMainWindowMenu = "MainWindow_Menu";
 constexpr const char* kMainWindowIcon = "MainWindow";
 constexpr const char* kHelpFile = "Wisp.hlp";
+// Help keywords of the windows (F1; an empty keyword is the contents).
+constexpr const char* kEditingTopic = "Adding And Editing Addresses";
+constexpr const char* kStartingTopic = "Starting Applications";
+constexpr const char* kSetupTopic = "Setup";
 
 // Main window children.
 constexpr int kTypeDescriptionList = 1;

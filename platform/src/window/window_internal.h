@@ -63,6 +63,9 @@ struct WindowRecord {
   WindowScrollBar vscroll;
   QPointer<QWidget> widget;      // set while realized
   std::unique_ptr<QImage> surface;  // backing image of the client area, made on first drawing
+  bool hasHelpTopic = false;     // F1 opens helpKeyword's topic of helpFile (SetHelpTopic)
+  std::string helpFile;
+  std::string helpKeyword;
 
   bool Visible() const { return (style & WS_VISIBLE) != 0; }
   bool Enabled() const { return (style & WS_DISABLED) == 0; }
