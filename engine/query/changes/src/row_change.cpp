@@ -157,9 +157,13 @@ bool RunAsOneChange(Session& session, const std::function<bool()>& work) {
     }
   };
   if (session.transactionInProgress) return guarded();
+  // Outside a transaction the change is all or nothing: its data and index writes are
+  // journaled and committed together, and its memo files are put back when it fails.
+  MemoUndo memoUndo(session);
   if (!BeginTransaction(session)) return false;
   if (guarded() && CommitTransaction(session)) return true;
   RollbackTransaction(session);
+  memoUndo.Restore();
   return false;
 }
 
