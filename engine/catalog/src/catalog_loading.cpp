@@ -46,7 +46,10 @@ const TableDefinition* DerivedTableUsing(const TableDefinition& table) {
   return nullptr;
 }
 
-// A snapshot table's data file, binary data file and index files; errors are ignored.
+}  // namespace
+
+void SetTableInstanceCloser(TableInstanceCloser closer) { gInstanceCloser = closer; }
+
 void DeleteSnapshotFiles(const TableDefinition& table) {
   const std::string dataFile = DataFilePath(table);
   platform::DosDelete(dataFile);
@@ -55,10 +58,6 @@ void DeleteSnapshotFiles(const TableDefinition& table) {
     platform::DosDelete(IndexFilePath(table, index->number));
   }
 }
-
-}  // namespace
-
-void SetTableInstanceCloser(TableInstanceCloser closer) { gInstanceCloser = closer; }
 
 TableDefinition* FindTableInLoadedCatalogs(const Session& session, std::string_view name,
                                            CatalogsSearched which) {

@@ -59,6 +59,7 @@ bool BringTablesInLine(Session& session, Catalog& catalog) {
   }
   if (!unchanged && !WriteCatalogBackup(session, catalog)) return false;
   newFiles.Commit();
+  AlignCompanionNames(catalog);
   DeleteIndexFilesToRebuild(catalog, old.get());
   DeleteOldFormatIndexFiles(catalog);
   old.reset();

@@ -63,7 +63,7 @@ TableCursor* ChangedTableCursor(Session& session, TableInstance& instance) {
 }
 
 bool AddRow(Session& session, TableInstance& instance, const catalog::TextArg& values,
-            bool checkIntegrity) {
+            bool checkIntegrity, bool positionOnRow) {
   if (instance.IsDerived()) {
     AddMessage(session, "Adding rows to derived tables is not allowed.");
     return false;
@@ -84,8 +84,14 @@ bool AddRow(Session& session, TableInstance& instance, const catalog::TextArg& v
   if (checkIntegrity && !CheckRowForAdding(session, instance)) return false;
   if (!LockRowToAppend(session, instance)) return false;
   if (!AppendRecord(*file) || !WriteAutoKeyCounters(session, autoKeyTables)) return false;
+  return !positionOnRow || PositionOnLastRecord(session, instance);
+}
+
+bool PositionOnLastRecord(Session& session, TableInstance& instance) {
+  DbfTable* file = BaseDataFile(session, instance);
   // The cursor stands on the new row, in the index order too.
-  return GoToRecord(*file, RecordNumber(*file)) && RefreshCurrentKey(session, instance);
+  return file != nullptr && GoToRecord(*file, RecordCount(*file)) &&
+         RefreshCurrentKey(session, instance);
 }
 
 bool UpdateRow(Session& session, TableInstance& instance, const catalog::TextArg& values) {
@@ -151,9 +157,13 @@ bool RunAsOneChange(Session& session, const std::function<bool()>& work) {
     }
   };
   if (session.transactionInProgress) return guarded();
+  // Outside a transaction the change is all or nothing: its data and index writes are
+  // journaled and committed together, and its memo files are put back when it fails.
+  MemoUndo memoUndo(session);
   if (!BeginTransaction(session)) return false;
   if (guarded() && CommitTransaction(session)) return true;
   RollbackTransaction(session);
+  memoUndo.Restore();
   return false;
 }
 

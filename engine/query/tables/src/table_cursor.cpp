@@ -12,9 +12,10 @@
 #include "query/table_keys.h"
 #include "query/table_navigation.h"
 #include "query/value_access.h"
+#include "query/value_text.h"
 #include "storage/file_names.h"
 #include "storage/journal_session.h"
-#include "storage/ndx_table.h"
+#include "storage/index_files.h"
 #include "storage/table_file.h"
 #include "query/table_failures.h"
 
@@ -30,6 +31,27 @@ std::string IndexFileNames(const catalog::TableDefinition& table) {
     names += WithoutExtension(catalog::IndexFilePath(table, table.indexes[i]->number));
   }
   return names;
+}
+
+// A column whose text is its field's bytes (Character, Numeric, AutoKey, Binary) must have the
+// field's width: the text length calls answer the column's width, and callers size their
+// buffers by it. A damaged catalog (or a file changed behind it) is refused instead.
+bool FieldsFitColumns(Session& session, const catalog::TableDefinition& table, DbfTable& file) {
+  using catalog::ColumnType;
+  for (const catalog::Column* column : table.columns) {
+    const ColumnType type = column->Type();
+    const bool byWidth = type == ColumnType::kCharacter || type == ColumnType::kNumeric ||
+                         type == ColumnType::kAutoKey || type == ColumnType::kBinary;
+    if (!byWidth) continue;
+    const FieldDescriptor* field = file.FindField(FieldNameOf(*column));
+    if (field == nullptr || field->width != column->DisplayWidth()) {
+      AddMessage(session, "Table " + InQuotes(table.name) + " - the column " +
+                              InQuotes(column->Name()) +
+                              " does not agree with its field in the data file.");
+      return false;
+    }
+  }
+  return true;
 }
 
 bool MovesForward(NavigationMode mode) {
@@ -219,7 +241,12 @@ bool TableCursor::Open(Session& session, uint8_t openMode) {
   user_ = session.ownHandle;
   dataFile_ = OpenTableFile(session.ownHandle, catalog::DataFilePath(table_), catalog::IndexKindOf(table_),
                             openMode);
-  return dataFile_ != nullptr;
+  if (dataFile_ == nullptr) return false;
+  if (!FieldsFitColumns(session, table_, *dataFile_)) {
+    CloseDataFile(&session);
+    return false;
+  }
+  return true;
 }
 
 bool TableCursor::OpenIndexes(Session& session) {

@@ -149,6 +149,7 @@ HANDLE16 OpenTable(Session& session, const catalog::TextArg& name, uint8_t openM
     AddMessage(session, "The table " + InQuotes(text) + " is already open.");
     return 0;
   }
+  if (!catalog::CreateMissingSnapshotFiles(session, *definition)) return 0;
   if (instanceFailed) *instanceFailed = true;
   std::unique_ptr<TableInstance> instance;
   try {

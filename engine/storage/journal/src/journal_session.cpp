@@ -6,6 +6,7 @@
 #include "frame/warnings.h"
 #include "storage/dbf_table.h"
 #include "storage/journal.h"
+#include "storage/journal_undo.h"
 #include "storage/table_file.h"
 
 namespace k8 {
@@ -157,6 +158,36 @@ void CloseEnlistedTableFile(Session& session, std::unique_ptr<DbfTable>& table) 
 size_t DeferredCloseCount(Session& session) {
   Journal* journal = RunningJournal(session);
   return journal != nullptr ? journal->deferredCloseCount() : 0;
+}
+
+struct MemoUndo::Guarded {
+  DbfTable* table;
+  PhysicalFile* memoFile;
+  std::unique_ptr<UndoGuard> guard;
+};
+
+MemoUndo::MemoUndo(Session& session) : session_(session) {
+  for (DbfTable* table : TransactionOf(session).tables) {
+    TableMemo* memo = table->memo();
+    if (memo == nullptr || memo->File().writeGuard() != nullptr) continue;
+    PhysicalFile& file = memo->File();
+    guarded_.push_back(Guarded{table, &file, std::make_unique<UndoGuard>(file.fileName())});
+    file.SetWriteGuard(guarded_.back().guard.get());
+  }
+}
+
+MemoUndo::~MemoUndo() {
+  const std::vector<DbfTable*>& tables = TransactionOf(session_).tables;
+  for (Guarded& entry : guarded_) {
+    if (std::find(tables.begin(), tables.end(), entry.table) == tables.end()) continue;
+    if (entry.table->memo() != nullptr && &entry.table->memo()->File() == entry.memoFile) {
+      entry.memoFile->SetWriteGuard(nullptr);
+    }
+  }
+}
+
+void MemoUndo::Restore() {
+  for (Guarded& entry : guarded_) entry.guard->Restore();
 }
 
 }  // namespace k8
