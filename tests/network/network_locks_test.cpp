@@ -332,7 +332,7 @@ TEST_F(IntegrityLocksTest, ParentCheckMeetsAnotherUsersUpdateLockOnTheParentRow)
   EXPECT_TRUE(ReportedMessages().empty()) << ReportedMessages().front();
 
   // Once ANN lets the row go, the check passes; the parent table's temporary lock is gone
-  // again, the update lock of the new row stays with BOB's instance.
+  // again, and BOB's instance stands on the new row under its read lock.
   ASSERT_EQ(DB_CLOSETABLE(ann_, kinds), 1);
   boxes.clear();
   EXPECT_EQ(DB_ADDROW(bob_, items, "ID = ^I1^, KIND = ^A^"), 1);
@@ -340,7 +340,7 @@ TEST_F(IntegrityLocksTest, ParentCheckMeetsAnotherUsersUpdateLockOnTheParentRow)
   EXPECT_EQ(FileBytes("Locks.dat"),
             [] {
               Bytes all = LockRecord(0x11, 0, 2, 2, 0);
-              const Bytes row = LockRecord(3, 0, 2, 2, 1);
+              const Bytes row = LockRecord(2, 0, 2, 2, 1);
               all.insert(all.end(), row.begin(), row.end());
               return all;
             }());

@@ -186,6 +186,12 @@ bool LockFoundRow(Session& session, TableCursor& cursor) {
   return !fresh || GoToRecord(file, static_cast<int32_t>(row));
 }
 
+bool LockCurrentRow(Session& session, TableInstance& instance) {
+  if (TableLocksOf(session) == nullptr) return true;
+  TableCursor* cursor = OwnBaseCursor(session, instance);
+  return cursor != nullptr && LockFoundRow(session, *cursor);
+}
+
 bool LockRowForUpdate(Session& session, TableInstance& instance, bool reread) {
   TableLocks* locks = TableLocksOf(session);
   if (locks == nullptr) return true;

@@ -36,6 +36,8 @@ void ReleaseTemporaryLocks(Session& session, TableInstance& instance);
 // Locks the row the cursor found for reading, by the type its table lock asks for; the row is
 // read again when the lock is new. False when the lock is refused and not retried.
 bool LockFoundRow(Session& session, TableCursor& cursor);
+// The instance's base table's current row under the read lock of LockFoundRow.
+bool LockCurrentRow(Session& session, TableInstance& instance);
 // The current row of the instance's base table under the session's update lock (a refusal adds
 // "Current row is not locked for update."). reread: the row is read again when the lock is new.
 bool LockRowForUpdate(Session& session, TableInstance& instance, bool reread);
