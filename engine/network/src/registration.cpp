@@ -32,19 +32,6 @@ bool TagFileHeld(const NetworkSession& network, const std::string& name) {
   return error == platform::dos::kSharingViolation;
 }
 
-// The smallest positive number no record uses.
-uint16_t SmallestFreeNumber(const std::vector<UserRecord>& records) {
-  std::vector<uint16_t> used;
-  for (const UserRecord& record : records) used.push_back(record.number);
-  std::sort(used.begin(), used.end());
-  uint16_t free = 1;
-  for (uint16_t n : used) {
-    if (n == free) ++free;
-    else if (n > free) break;
-  }
-  return free;
-}
-
 // Removes a stale session's locks and registration (Users.dat held by the caller).
 bool ClearStaleUser(Session& session, NetworkSession& network, const std::string& name) {
   const std::optional<uint16_t> number = FindUserNumber(network.users(), name);
@@ -91,6 +78,25 @@ bool ReadUsers(Session& session, const ControlFile& users, std::vector<UserRecor
     records->push_back(std::move(user));
   }
   return true;
+}
+
+uint16_t SmallestFreeNumber(std::vector<uint16_t> used) {
+  std::sort(used.begin(), used.end());
+  uint16_t free = 1;
+  for (uint16_t n : used) {
+    if (n == free) ++free;
+    else if (n > free) break;
+  }
+  return free;
+}
+
+std::string FindUserName(const ControlFile& users, uint16_t number) {
+  for (size_t i = 0; i < users.RecordCount(); ++i) {
+    if (ReadLE16(users.Record(i) + users::kNumberOffset) != number) continue;
+    const auto* record = reinterpret_cast<const char*>(users.Record(i));
+    return std::string(record, strnlen(record, kMaxUserNameLength));
+  }
+  return std::string();
 }
 
 std::optional<uint16_t> FindUserNumber(const ControlFile& users, std::string_view name) {
@@ -173,7 +179,9 @@ bool RegisterUser(Session& session, NetworkSession& network, const std::string& 
         return false;
       }
     }
-    const uint16_t number = SmallestFreeNumber(records);
+    std::vector<uint16_t> used;
+    for (const UserRecord& record : records) used.push_back(record.number);
+    const uint16_t number = SmallestFreeNumber(std::move(used));
     uint8_t* record = network.users().AppendRecord();
     std::copy(name.begin(), name.end(), record + users::kNameOffset);
     WriteLE16(record + users::kNumberOffset, number);

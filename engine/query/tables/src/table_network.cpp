@@ -94,28 +94,9 @@ uint32_t CurrentRecordOf(DbfTable& file) {
   return record >= 1 && record <= RecordCount(file) ? static_cast<uint32_t>(record) : 0;
 }
 
-}  // namespace
-
-bool LockTablesAtOpen(Session& session, TableInstance& instance) {
-  TableLocks* locks = TableLocksOf(session);
-  if (locks == nullptr) return true;
-  for (TableCursor* cursor : BaseCursors(instance)) {
-    CursorLocks& held = cursor->networkLocks();
-    if (!locks->RegisterTable(session, TableKey(cursor->table()), &held.tableNumber)) {
-      return false;
-    }
-    if (!UntilLocked(session, *locks, [&] {
-          return locks->Acquire(session, held.tableNumber, 0, kOpenTableLockType);
-        })) {
-      return false;
-    }
-    held.tableLock = kOpenTableLockType;
-    held.tableLockTaken = true;
-  }
-  return true;
-}
-
-bool LockTemporaryInstance(Session& session, TableInstance& instance) {
+// Registers every base table of the instance and places the table lock 0x11 on it; with
+// sessionLockServes, a lock the session holds on the table already stands in for it.
+bool RegisterAndLockTables(Session& session, TableInstance& instance, bool sessionLockServes) {
   TableLocks* locks = TableLocksOf(session);
   if (locks == nullptr) return true;
   for (TableCursor* cursor : BaseCursors(instance)) {
@@ -124,7 +105,8 @@ bool LockTemporaryInstance(Session& session, TableInstance& instance) {
       return false;
     }
     uint8_t own = 0;
-    if (!UntilLocked(session, *locks,
+    if (sessionLockServes &&
+        !UntilLocked(session, *locks,
                      [&] { return locks->FindOwn(session, held.tableNumber, 0, &own); })) {
       return false;
     }
@@ -141,6 +123,16 @@ bool LockTemporaryInstance(Session& session, TableInstance& instance) {
     held.tableLockTaken = true;
   }
   return true;
+}
+
+}  // namespace
+
+bool LockTablesAtOpen(Session& session, TableInstance& instance) {
+  return RegisterAndLockTables(session, instance, false);
+}
+
+bool LockTemporaryInstance(Session& session, TableInstance& instance) {
+  return RegisterAndLockTables(session, instance, true);
 }
 
 void ReleaseTemporaryLocks(Session& session, TableInstance& instance) {
