@@ -101,7 +101,9 @@ bool RegisterAndLockTables(Session& session, TableInstance& instance, bool sessi
   if (locks == nullptr) return true;
   for (TableCursor* cursor : BaseCursors(instance)) {
     CursorLocks& held = cursor->networkLocks();
-    if (!locks->RegisterTable(session, TableKey(cursor->table()), &held.tableNumber)) {
+    const std::string key = TableKey(cursor->table());
+    if (!UntilLocked(session, *locks,
+                     [&] { return locks->RegisterTable(session, key, &held.tableNumber); })) {
       return false;
     }
     uint8_t own = 0;
