@@ -9,6 +9,7 @@
 #include "query/table_cursor.h"
 #include "query/table_failures.h"
 #include "query/table_locks.h"
+#include "storage/journal_session.h"
 #include "storage/table_file.h"
 
 namespace k8::query {
@@ -200,7 +201,15 @@ bool LockRowForUpdate(Session& session, TableInstance& instance, bool reread) {
     if (!locks->UserCancelled()) AddMessage(session, "Current row is not locked for update.");
     return false;
   }
-  return !(fresh && reread) || GoToRecord(file, static_cast<int32_t>(row));
+  if (!fresh) return true;
+  // The index files may have grown under other users' changes since they were read.
+  if (!TakeChangedFilesAgain(session, file)) return false;
+  if (reread) return GoToRecord(file, static_cast<int32_t>(row));
+  // The buffer holds the caller's values; only the index positions are found again.
+  const std::vector<uint8_t> values = file.recordBytes();
+  if (!GoToRecord(file, static_cast<int32_t>(row))) return false;
+  std::copy(values.begin(), values.end(), file.recordBuffer());
+  return true;
 }
 
 bool LockRowToAppend(Session& session, TableInstance& instance) {
@@ -212,15 +221,16 @@ bool LockRowToAppend(Session& session, TableInstance& instance) {
   if (held.tableNumber == 0) return true;
   DbfTable& file = *cursor->dataFile();
   for (;;) {
-    // Other users may have appended since the count was last taken.
-    file.RefreshRecordCount();
+    // Other users may have appended since the count was last taken, their index entries with
+    // their rows.
+    if (!TakeChangedFilesAgain(session, file)) return false;
     const auto row = static_cast<uint32_t>(RecordCount(file) + 1);
     bool fresh = false;
     if (!MoveRowLock(session, *locks, held, row, kRowUpdateLockType, &fresh)) {
       if (!locks->UserCancelled()) AddMessage(session, "Current row is not locked for update.");
       return false;
     }
-    file.RefreshRecordCount();
+    if (!TakeChangedFilesAgain(session, file)) return false;
     if (static_cast<uint32_t>(RecordCount(file) + 1) == row) return true;
   }
 }
