@@ -13,6 +13,9 @@
 namespace k8::network {
 namespace {
 
+// Rounds of waiting for a busy Users.dat at the start (each as long as one holding waits).
+constexpr int kStartHoldRounds = 5;
+
 // The tag file is held with deny-read sharing for the whole session.
 constexpr uint8_t kTagMode = platform::kAccessReadWrite | platform::kShareDenyRead;  // 0x32
 
@@ -222,8 +225,14 @@ HANDLE16 StartNetworkSession(const char* userId, const char* controlDirectory,
 
   // Users.dat stays held from the capacity check to the registration, so that sessions starting
   // at the same time cannot choose the same name or number.
+  // No question can be asked yet: a busy Users.dat is waited for a few rounds longer.
+  bool held = false;
+  for (int round = 0; round < kStartHoldRounds && !held; ++round) {
+    held = network.HoldFile(session, network.users());
+    if (!held && !network.conflict) break;
+  }
   bool joined = false;
-  if (network.HoldFile(session, network.users())) {
+  if (held) {
     joined = JoinControlDirectory(session, network, maxUsers);
     if (joined) {
       joined = network.users().WriteBack(session);
