@@ -605,6 +605,27 @@ TEST_F(PrintingTest, AColumnTheTableLacksIsWarnedAndPrintsNothing) {
   EXPECT_EQ(ReportWarnings(), expected);
 }
 
+K8REPORT gPrinted = 0;
+int16_t DestroyingText(K8USER, K8TABLE, char* buffer) {
+  std::snprintf(buffer, 500, "%d", RPT_DESTROY(gPrinted));
+  return 1;
+}
+
+TEST_F(PrintingTest, AReportCannotBeDestroyedWhileItPrints) {
+  MakeShop({{"North", "a", "1.00", 1}, {"North", "b", "2.00", 2}});
+  NewReport();
+  Size(kDetail, 30);
+  const K8LogFont font = Font();
+  RPT_ADDUSERFUNC(report_, kDetail, &DestroyingText, 0, 0, 200, 25, kSingleLine, 0, &font, &ok_);
+  gPrinted = report_;
+  Print();
+  EXPECT_EQ(PdfPages(pdf_), (std::vector<std::vector<std::string>>{{"0", "0"}}));
+  EXPECT_EQ(ReportWarnings(),
+            std::vector<std::string>(2, "RPT_Destroy: The report is being printed."));
+  EXPECT_EQ(RPT_DESTROY(report_), 1);
+  report_ = 0;
+}
+
 TEST_F(PrintingTest, CancelStopsTheJobAndLeavesNoDocument) {
   MakeShop(ManyRows(140));
   DefineGroupedReport();

@@ -119,6 +119,7 @@ struct Report {
   bool ended = false;     // the table has been walked to its end
   bool finished = false;
   bool aborted = false;
+  bool printing = false;  // inside RPT_PRINTREPORT: the report cannot be destroyed
   std::vector<PageItem> pageItems;
 
  private:
