@@ -191,6 +191,21 @@ TEST_F(PrintingTest, AveragesMinimaMaximaAndTheValueFormatsOfEachColumnType) {
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Words(pages[0][i]), expected[i]);
 }
 
+TEST_F(PrintingTest, MemoTextsLongerThanTheFirstRowsArePrintedWhole) {
+  MakeShop(
+      {{"North", "a", "1.00", 1, ", Sales.STORY = ^short^"},
+       {"North", "b", "2.00", 2, ", Sales.STORY = ^a much longer memo text than the first one^"}});
+  NewReport();
+  Size(kDetail, 30);
+  Column(kDetail, "STORY", "Upper case", 0, 700);
+  Print();
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0],
+            (std::vector<std::string>{"SHORT", "A MUCH LONGER MEMO TEXT THAN THE FIRST ONE"}));
+  EXPECT_TRUE(ReportWarnings().empty()) << ::testing::PrintToString(ReportWarnings());
+}
+
 TEST_F(PrintingTest, AHeaderAndAFooterGroupOnOneColumnBreakTogether) {
   MakeShop({{"North", "a", "1.00", 1}, {"North", "b", "2.00", 2}, {"South", "c", "4.00", 3}});
   NewReport();

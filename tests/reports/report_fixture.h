@@ -78,8 +78,8 @@ class ReportTest : public ::testing::Test {
   }
 
   // The catalog "SHOP" with the table "Sales": SALE_ID AutoKey 6 (the primary key), REGION C 10,
-  // ITEM C 20, AMOUNT N 10.2, QTY N 4, PAID L, NOTE C 12, SOLD D; an index on REGION. Rows may add
-  // assignments of their own. Loaded, opened, and filled with the rows.
+  // ITEM C 20, AMOUNT N 10.2, QTY N 4, PAID L, NOTE C 12, SOLD D, STORY M; an index on REGION. Rows
+  // may add assignments of their own. Loaded, opened, and filled with the rows.
   void MakeShop(const std::vector<SaleRow>& rows) {
     const std::string file = dir_.file("SHOP.SC");
     const K8CAT catalog = DB_CREATECATALOG(user_, "SHOP", file.c_str());
@@ -96,6 +96,7 @@ class ReportTest : public ::testing::Test {
     ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "PAID", 6, 0, 0, "", ++id), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "NOTE", 1, 12, 0, "", ++id), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "SOLD", 3, 0, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "STORY", 5, 0, 0, "", ++id), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, sales, "SALE_ID"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, sales, "REGION"), 1);
     ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1);
