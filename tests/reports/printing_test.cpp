@@ -21,6 +21,7 @@
 #include "platform/message_queue.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
+#include "query/relational_analyzer.h"
 #include "report_fixture.h"
 #include "reports/report_printing.h"
 
@@ -204,6 +205,44 @@ TEST_F(PrintingTest, MemoTextsLongerThanTheFirstRowsArePrintedWhole) {
   EXPECT_EQ(pages[0],
             (std::vector<std::string>{"SHORT", "A MUCH LONGER MEMO TEXT THAN THE FIRST ONE"}));
   EXPECT_TRUE(ReportWarnings().empty()) << ::testing::PrintToString(ReportWarnings());
+}
+
+TEST_F(PrintingTest, ASnapshotTableMadeImportedPrintedAndDropped) {
+  // The static engine of the tests installs the relational analysis as the library does.
+  k8::query::InstallRelationalExpressions();
+  MakeShop({{"North", "a", "1.00", 1}, {"South", "b", "2.00", 2}, {"North", "c", "4.00", 3}});
+  NewReport(false);
+  ASSERT_EQ(RPT_CREATESNAPSHOTTABLE(report_, user_, "SHOP", "Norths",
+                                    "Sales RESTRICT (REGION = ^North^) PROJECT (ITEM, AMOUNT)", 2),
+            1)
+      << ::testing::PrintToString(TakeReported());
+  ASSERT_EQ(RPT_OPENCATALOG(report_, user_, "SHOP", "Norths"), 1)
+      << ::testing::PrintToString(TakeReported());
+  ASSERT_EQ(RPT_IMPORTSNAPSHOT(report_, user_, "SHOP",
+                               "Sales RESTRICT (REGION = ^North^) PROJECT (ITEM, AMOUNT)"),
+            1)
+      << ::testing::PrintToString(TakeReported());
+  Size(kDetail, 30);
+  Column(kDetail, "ITEM", "Asis", 0);
+  Size(kReportFooter, 30);
+  Sum(kReportFooter, "AMOUNT", 0, 0);
+  Print();
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], (std::vector<std::string>{"a", "c", "5.00"}));
+  EXPECT_TRUE(std::filesystem::exists(dir_.file("Norths.DBF")));
+  EXPECT_EQ(RPT_CLOSECATALOG(report_), 1);
+  TakeReported();
+  EXPECT_EQ(RPT_DROPTABLE(report_), 1);
+  EXPECT_TRUE(TakeReported().empty());
+  // Dropping a snapshot deletes its files.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_NE(name.rfind("NORTHS", 0), 0u) << name;
+  }
+  EXPECT_EQ(DB_K8TABLEHANDLE("Norths"), 0);
+  EXPECT_NE(DB_K8TABLEHANDLE("Sales"), 0);
 }
 
 TEST_F(PrintingTest, AHeaderAndAFooterGroupOnOneColumnBreakTogether) {
