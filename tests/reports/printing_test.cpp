@@ -592,7 +592,7 @@ TEST_F(PrintingTest, ThePrintingDialogShowsTheJobAndHoldsItsOwner) {
   report_ = RPT_INIT(&RecordReportWarning, gDuring.owner);
   ASSERT_EQ(RPT_SETPAGESIZE(report_, 750, 1000, 0), 1);
   ASSERT_EQ(RPT_OPENCATALOG(report_, user_, "SHOP", "Sales"), 1);
-  ASSERT_EQ(RPT_SETDLGTEXT(report_, "Sales of the year"), 1);
+  ASSERT_EQ(RPT_SETDLGTEXT(report_, "Sales of the year 2026, all regions, final"), 1);
   Size(kDetail, 30);
   const K8LogFont font = Font();
   RPT_ADDUSERFUNC(report_, kDetail, &LookAtTheJob, 0, 0, 200, 25, kSingleLine, 0, &font, &ok_);
@@ -602,7 +602,7 @@ TEST_F(PrintingTest, ThePrintingDialogShowsTheJobAndHoldsItsOwner) {
   RPT_DESTROY(gDuring.other);
   ASSERT_TRUE(gDuring.seen);
   EXPECT_EQ(gDuring.caption, "Printing");
-  EXPECT_EQ(gDuring.output, "Sales of the year");
+  EXPECT_EQ(gDuring.output, "Sales of the year 2026, all reg");  // the first 31 characters
   EXPECT_EQ(gDuring.printer, "PDF");
   EXPECT_EQ(gDuring.port, pdf_);
   EXPECT_EQ(gDuring.pageLabel, "Page");
