@@ -382,14 +382,9 @@ TEST_F(PrintingTest, ShapesAreDrawnInTheirBands) {
   RPT_ADDLINE(report_, kPageHeader, 0, 90, 700, 90, 3, 0, 0x00FF0000, &ok);
   ASSERT_EQ(ok, 1);
   Print();
-  // At 300 dpi the logical page (750 x 1000) fills the printable area less the printing offsets
-  // on both sides: paper pixel = 150 + 3 * logical.
-  const int dpi = 60;
-  const Picture page = RenderPage(pdf_, 1, dpi, dir_.path());
+  const Picture page = RenderFirstPage();
   ASSERT_GT(page.width, 0);
-  auto at = [&](int lx, int ly) {
-    return page.At((150 + 3 * lx) * dpi / 300, (150 + 3 * ly) * dpi / 300);
-  };
+  auto at = [&](int lx, int ly) { return LogicalPixel(page, lx, ly); };
   const auto inside = at(200, 25);
   EXPECT_GT(inside[0], 200);
   EXPECT_LT(inside[1], 60);
@@ -455,12 +450,9 @@ TEST_F(PrintingTest, BitmapsOfOneToEightBitsAreDrawnStretchedIntoTheirRectangle)
   RPT_ADDBITMAP(report_, kPageHeader, 400, 140, 600, 190, dir_.file("missing.bmp").c_str(), 0, &ok);
   ASSERT_EQ(ok, 1);
   Print();
-  const int dpi = 60;
-  const Picture page = RenderPage(pdf_, 1, dpi, dir_.path());
+  const Picture page = RenderFirstPage();
   ASSERT_GT(page.width, 0);
-  auto at = [&](int lx, int ly) {
-    return page.At((150 + 3 * lx) * dpi / 300, (150 + 3 * ly) * dpi / 300);
-  };
+  auto at = [&](int lx, int ly) { return LogicalPixel(page, lx, ly); };
   const auto drawn = at(200, 70);
   EXPECT_LT(drawn[0], 60);
   EXPECT_GT(drawn[1], 150);

@@ -169,6 +169,15 @@ class ReportTest : public ::testing::Test {
     return messages;
   }
 
+  // The first page rendered; LogicalPixel reads it at a point of the 750 x 1000 logical page. At
+  // 300 dpi the logical page fills the printable area less the printing offsets on both sides,
+  // so a paper pixel is 150 + 3 * logical.
+  static constexpr int kRenderDpi = 60;
+  Picture RenderFirstPage() const { return RenderPage(pdf_, 1, kRenderDpi, dir_.path()); }
+  static std::array<int, 3> LogicalPixel(const Picture& page, int lx, int ly) {
+    return page.At((150 + 3 * lx) * kRenderDpi / 300, (150 + 3 * ly) * kRenderDpi / 300);
+  }
+
   bool PdfExists() const { return std::filesystem::exists(pdf_); }
 
   TempDir dir_;
