@@ -484,12 +484,20 @@ TEST_F(PrintingTest, AReportWithoutATablePrintsItsSectionsOnce) {
   Text(kDetail, "Never", 0);
   Size(kReportFooter, 40);
   Text(kReportFooter, "Closing", 0);
+  // A text of no size is measured when it is drawn.
+  const K8LogFont font = Font();
+  ASSERT_EQ(
+      RPT_ADDTEXT(report_, kReportFooter, "Measured", 300, 0, 0, 0, kSingleLine, 0, &font, &ok_),
+      1);
   Size(kPageFooter, 30);
   PageNumber(kPageFooter, 0);
   Print();
   const auto pages = PdfPages(pdf_);
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(pages[0], (std::vector<std::string>{"Opening", "Closing", "1"}));
+  ASSERT_EQ(pages[0].size(), 3u);
+  EXPECT_EQ(pages[0][0], "Opening");
+  EXPECT_EQ(Words(pages[0][1]), (std::vector<std::string>{"Closing", "Measured"}));
+  EXPECT_EQ(pages[0][2], "1");
 }
 
 int16_t gCalls = 0;
