@@ -8,6 +8,7 @@
 #include "catalog/catalog_lifecycle.h"
 #include "catalog/definition.h"
 #include "catalog/table_files.h"
+#include "catalog_sharing.h"
 #include "frame/warnings.h"
 #include "messages.h"
 #include "platform/dosfile.h"
@@ -78,10 +79,14 @@ bool LoadCatalog(Session& session, const TextArg& name, const TextArg& catalogFi
     AddMessage(session, "Catalog " + Quoted(*name) + " is already loaded.");
     return false;
   }
-  // Network sessions will open the file through the sharing procedure first and hand the open
-  // file to ReadCatalogInto; that procedure belongs to the network sessions still to come.
-  std::unique_ptr<Catalog> catalog = ReadCatalogFile(session, name, *catalogFile);
+  std::unique_ptr<Catalog> catalog = NewCatalog(session, name, *catalogFile);
   if (!catalog) return false;
+  // A network session opens the file through the sharing procedure first.
+  platform::DosHandle opened = 0;
+  if (IsNetworkSession(session) && !OpenCatalogForSharing(session, *catalog, &opened)) {
+    return false;
+  }
+  if (!ReadCatalogInto(session, *catalog, *catalogFile, opened)) return false;
   HandOverToSession(session, session.loadedCatalogs, std::move(catalog));
   return true;
 }

@@ -51,9 +51,7 @@ bool OpenCatalog(Session& session, const TextArg& name);
 // added its messages to the session.
 using IndexFileBuilder = bool (*)(Session& session, DbfTable& dataFile,
                                   std::string_view indexFile, std::string_view keyExpression);
-// Replaces the builder (tests); nullptr restores the default: the storage layer's NDX build. NTX
-// index files cannot be built yet: a table with the NTX index format is refused with a message
-// naming the file.
+// Replaces the builder (tests); nullptr restores the default: the storage layer's build.
 void SetIndexFileBuilder(IndexFileBuilder builder);
 IndexFileBuilder InstalledIndexFileBuilder();
 
