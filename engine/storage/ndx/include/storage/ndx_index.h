@@ -147,7 +147,7 @@ class NdxIndex : public PhysicalFile, public TableIndex {
   bool WriteNode(const NdxNode& node);
   // Keeps the node block just read or written while nodes are held.
   void HoldBlock(uint32_t block);
-  static constexpr size_t kMaxHeldNodes = 8192;  // 4 MB; then the held nodes start again
+  static constexpr size_t kMaxHeldNodes = 65536;  // 32 MB; then the held nodes start again
   // Reads block onto the end of the path, refusing a block already on it (a loop).
   bool PushNode(uint32_t block);
   // Follows the current entries down to a leaf, choosing first or last entries below.
