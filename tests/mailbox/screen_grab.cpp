@@ -1,6 +1,7 @@
-// mailbox_screen_grab OUT.png: saves what the X display shows as a PNG, once it shows the
-// address book's light yellow (a bounded number of tries, so a window still being painted is
-// waited for). For the Xvfb smoke test.
+// mailbox_screen_grab OUT.png [X Y WIDTH HEIGHT]: saves what the X display shows (or that part
+// of it, in screen pixels) as a PNG, once it shows the address book's light yellow (a bounded
+// number of tries, so a window still being painted is waited for). For the Xvfb smoke test and
+// the README's screenshots (scripts/screenshots).
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -24,8 +26,8 @@ bool ShowsYellow(const QImage& image) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: mailbox_screen_grab OUT.png\n");
+  if (argc != 2 && argc != 6) {
+    std::fprintf(stderr, "usage: mailbox_screen_grab OUT.png [X Y WIDTH HEIGHT]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "xcb");
@@ -35,6 +37,10 @@ int main(int argc, char** argv) {
     shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     if (ShowsYellow(shot)) break;
     QThread::msleep(100);
+  }
+  if (argc == 6) {
+    shot = shot.copy(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                     std::atoi(argv[5]));
   }
   if (shot.isNull() || !shot.save(argv[1])) {
     std::fprintf(stderr, "mailbox_screen_grab: cannot grab or save\n");
