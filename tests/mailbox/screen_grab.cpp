@@ -28,7 +28,8 @@ bool Shows(const QImage& image, QRgb colour, int wanted) {
 
 int main(int argc, char** argv) {
   if (argc < 2 || (argc > 4 && argc != 8)) {
-    std::fprintf(stderr, "usage: mailbox_screen_grab OUT.png [RRGGBB [COUNT [X Y WIDTH HEIGHT]]]\n");
+    std::fprintf(stderr,
+                 "usage: mailbox_screen_grab OUT.png [RRGGBB [COUNT [X Y WIDTH HEIGHT]]]\n");
     return 2;
   }
   const QRgb colour = argc > 2 ? static_cast<QRgb>(0xFF000000u | std::strtoul(argv[2], nullptr, 16))

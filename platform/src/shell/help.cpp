@@ -2,7 +2,6 @@
 // it helps with and kept above it; Back and Forward, find in page; Escape and Ctrl+W close it.
 // F1 in a window that has a help topic opens that topic.
 #include <QApplication>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,7 +96,8 @@ class HelpWindow : public QWidget {
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] { TitleFromPage(); });
     back_->setEnabled(false);
     forward_->setEnabled(false);
-    connect(find_, &QLineEdit::textEdited, this, [this] { Find(QTextDocument::FindFlags(), true); });
+    connect(find_, &QLineEdit::textEdited, this,
+            [this] { Find(QTextDocument::FindFlags(), true); });
     connect(find_, &QLineEdit::returnPressed, this, [this] {
       bool backward = QApplication::keyboardModifiers() & Qt::ShiftModifier;
       Find(backward ? QTextDocument::FindBackward : QTextDocument::FindFlags(), false);
