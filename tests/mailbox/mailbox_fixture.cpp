@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QListWidget>
 #include <QtTest/QTest>
 
@@ -168,13 +166,7 @@ void MailboxTest::TypeInto(HWND edit, const std::string& text) {
   SetFocus(edit);
   QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(widget, Qt::Key_Delete);
-  // Each character as a key press of its own text (QTest's key clicks know only ASCII).
-  for (QChar c : QString::fromUtf8(text)) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(widget, &release);
-  }
+  k8test::TypeText(widget, QString::fromUtf8(text));
   k8test::Pump();
 }
 
