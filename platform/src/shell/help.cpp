@@ -232,6 +232,7 @@ QWidget* HelpOwner(HWND hwnd) {
 // owner that has one.
 class HelpKeyFilter : public QObject {
  public:
+  explicit HelpKeyFilter(QObject* application) : QObject(application) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -324,10 +325,12 @@ void SetHelpTopic(HWND hwnd, const std::string& helpFile, const std::string& key
   record->hasHelpTopic = true;
   record->helpFile = helpFile;
   record->helpKeyword = keyword;
-  static bool installed = false;
-  if (!installed && QCoreApplication::instance()) {
-    installed = true;
-    QCoreApplication::instance()->installEventFilter(new detail::HelpKeyFilter());
+  // One filter per application, which owns it.
+  static QPointer<QObject> filter;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!filter && application) {
+    filter = new detail::HelpKeyFilter(application);
+    application->installEventFilter(filter);
   }
 }
 
