@@ -247,6 +247,22 @@ TEST_F(ControlsGuiTest, EditTextsAreInTheWindowsCodePage) {
   QToolTip::hideText();
 }
 
+TEST_F(ControlsGuiTest, AComboBoxFieldTakesTheCodePageToo) {
+  HWND combo = Control("COMBOBOX", CBS_DROPDOWN, 21, "", 10, 10, 150, 120);
+  auto* widget = qobject_cast<QComboBox*>(Widget(combo));
+  ASSERT_NE(widget, nullptr);
+  ASSERT_NE(widget->lineEdit(), nullptr);
+  k8test::TypeText(widget->lineEdit(), QString::fromUtf8("\u20AC 5"));
+  EXPECT_EQ(GetWindowText(combo), "\x80 5");
+  MessageLog::Instance().Clear();
+  k8test::TypeText(widget->lineEdit(), QString::fromUtf8("\u0100"));
+  EXPECT_EQ(GetWindowText(combo), "\x80 5");
+  EXPECT_EQ(widget->lineEdit()->text(), QString::fromUtf8("\u20AC 5"));
+  EXPECT_TRUE(Notifications(combo).empty());
+  EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("\"\u0100\" cannot be stored")));
+  QToolTip::hideText();
+}
+
 TEST_F(ControlsGuiTest, ReadOnlyEditRefusesTyping) {
   HWND edit = Control("EDIT", WS_BORDER | ES_READONLY, 15, "fixed");
   auto* line = qobject_cast<QLineEdit*>(Widget(edit));
