@@ -78,17 +78,6 @@ bool MoveRowLock(Session& session, TableLocks& locks, CursorLocks& held, uint32_
   return true;
 }
 
-// The cursor of the instance's own base table, with its data file open.
-TableCursor* OwnBaseCursor(Session& session, TableInstance& instance) {
-  TableCursor* cursor = instance.cursor ? instance.cursor->CursorForTable(*instance.definition)
-                                        : nullptr;
-  if (cursor == nullptr || cursor->dataFile() == nullptr) {
-    InternalFailure(session, failure::kMoveWithoutDataFile);
-    return nullptr;
-  }
-  return cursor;
-}
-
 // The record the data file stands on, 0 for none.
 uint32_t CurrentRecordOf(DbfTable& file) {
   const int32_t record = RecordNumber(file);
@@ -129,6 +118,16 @@ bool RegisterAndLockTables(Session& session, TableInstance& instance, bool sessi
 }
 
 }  // namespace
+
+TableCursor* OwnBaseCursor(Session& session, TableInstance& instance) {
+  TableCursor* cursor = instance.cursor ? instance.cursor->CursorForTable(*instance.definition)
+                                        : nullptr;
+  if (cursor == nullptr || cursor->dataFile() == nullptr) {
+    InternalFailure(session, failure::kMoveWithoutDataFile);
+    return nullptr;
+  }
+  return cursor;
+}
 
 bool LockTablesAtOpen(Session& session, TableInstance& instance) {
   return RegisterAndLockTables(session, instance, false);

@@ -20,6 +20,10 @@ struct CursorLocks {
   std::vector<uint32_t> keptRows;  // update locks written inside the running transaction
 };
 
+// The cursor of the instance's own base table, with its data file open (internal failure
+// otherwise).
+TableCursor* OwnBaseCursor(Session& session, TableInstance& instance);
+
 // Opening: registers every base table of the instance and places the table lock 0x11 on each
 // (asking the lock-conflict question on a conflict).
 bool LockTablesAtOpen(Session& session, TableInstance& instance);
