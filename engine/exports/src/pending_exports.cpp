@@ -49,12 +49,6 @@ K8_PENDING_USER(DB_CREATESNAPSHOTTABLE, const char*, const char*, const char*, u
 K8_PENDING_TABLE(DB_IMPORTFROM, const char*, const char*)
 K8_PENDING_TABLE(DB_IMPORTROW, K8TABLE)
 K8_PENDING_USER(DB_ERASESNAPSHOTTABLE, const char*)
-int16_t DB_PACK(K8USER user, K8TABLE table) {
-  return NotAvailableForTable(routine::DB_PACK, user, table);
-}
-int16_t DB_REINDEX(K8USER user, K8TABLE table) {
-  return NotAvailableForTable(routine::DB_REINDEX, user, table);
-}
 
 /* Multi-user control: a single-user build refuses to start a network session. */
 K8USER DBNET_INIT(const char*, const char*, int16_t) {
