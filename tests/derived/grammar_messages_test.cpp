@@ -170,6 +170,45 @@ TEST_F(DerivedTest, RestrictSeesOnlyTheVisibleColumns) {
   EXPECT_EQ(messages[2], kSummary);
 }
 
+// Deep nesting is refused with a syntax message (it overflowed the parser's stack): parentheses
+// nest up to 100 deep, and an expression applies up to 250 binary operators; a RESTRICT
+// condition's groups nest up to 100 deep.
+std::string Nested(int depth, const std::string& inner) {
+  return std::string(depth, '(') + inner + std::string(depth, ')');
+}
+
+TEST_F(DerivedTest, NestingUpToTheLimitsIsAccepted) {
+  EXPECT_EQ(Create("Deep", Nested(100, "CUSTOMER")), 1) << ::testing::PrintToString(TakeMessages());
+  std::string chain = "CUSTOMER";
+  for (int i = 0; i < 250; ++i) chain += " UNION CUSTOMER";
+  EXPECT_EQ(Create("Long", chain), 1) << ::testing::PrintToString(TakeMessages());
+  EXPECT_EQ(Create("Groups", "CUSTOMER RESTRICT " + Nested(101, "CUST = 1")), 1)
+      << ::testing::PrintToString(TakeMessages());
+}
+
+TEST_F(DerivedTest, DeepNestingIsASyntaxError) {
+  for (int depth : {101, 10000, 70000}) {
+    EXPECT_EQ(Create("Bad", Nested(depth, "CUSTOMER")), 0);
+    EXPECT_EQ(TakeMessages(),
+              (std::vector<std::string>{
+                  AtPosition(101, "Too many nested parentheses in relational expression."),
+                  kSummary}));
+  }
+  std::string chain = "CUSTOMER";
+  for (int i = 0; i < 10000; ++i) chain += " UNION CUSTOMER";
+  EXPECT_EQ(Create("Bad", chain), 0);
+  EXPECT_EQ(TakeMessages(),
+            (std::vector<std::string>{
+                AtPosition(3765, "Too many operators in relational expression."), kSummary}));
+  for (int depth : {102, 70000}) {
+    EXPECT_EQ(Create("Bad", "CUSTOMER RESTRICT " + Nested(depth, "CUST = 1")), 0);
+    EXPECT_EQ(TakeMessages(),
+              (std::vector<std::string>{"Too many nested parentheses in RESTRICT expression.",
+                                        kSummary}));
+  }
+  EXPECT_EQ(Definition("Bad"), nullptr);
+}
+
 // The catalog side refuses SET ORDER before the grammar sees it.
 TEST_F(DerivedTest, SetOrderIsRefusedBeforeTheAnalysis) {
   EXPECT_EQ(Create("Bad", "CUSTOMER set order ( NAME )"), 0);

@@ -17,7 +17,6 @@
 #include "catalog_fixture.h"
 #include "frame/notify.h"
 #include "platform/dosfile.h"
-#include "notify_recorder.h"
 #include "platform/window.h"
 #include "storage/dbf_table.h"
 #include "storage/file_names.h"
@@ -25,6 +24,28 @@
 namespace k8test {
 
 using platform::HANDLE16;
+
+struct Notification {
+  platform::UINT msg;
+  std::string text;  // empty for lParam -1
+  bool operator==(const Notification&) const = default;
+};
+
+inline std::vector<Notification>& SeenNotifications() {
+  static std::vector<Notification> seen;
+  return seen;
+}
+
+inline platform::LRESULT RecordNotifications(platform::HWND hwnd, platform::UINT msg,
+                                             platform::WPARAM wParam, platform::LPARAM lParam) {
+  if (msg >= k8::kNotifyBeginWait && msg <= k8::kNotifyEndWait) {
+    SeenNotifications().push_back(
+        {msg, lParam == -1 || lParam == 0 ? std::string()
+                                          : std::string(reinterpret_cast<const char*>(lParam))});
+    return 0;
+  }
+  return platform::DefWindowProc(hwnd, msg, wParam, lParam);
+}
 
 inline const Notification kBeginOpening{k8::kNotifyBeginWait, "Opening Catalog..."};
 inline const Notification kRestructuring{k8::kNotifyProgress, "Restructuring Database..."};
@@ -75,8 +96,14 @@ class LoadingTest : public CatalogTest {
  protected:
   void SetUp() override {
     CatalogTest::SetUp();
-    window_ = InstallNotifyRecorder(user_);
+    platform::WNDCLASS wc;
+    wc.lpfnWndProc = RecordNotifications;
+    wc.lpszClassName = "LoadingNotifyRecorder";
+    platform::RegisterClass(wc);
+    window_ = platform::CreateWindow("LoadingNotifyRecorder", "", 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
     ASSERT_NE(window_, 0);
+    ASSERT_EQ(DB_SETNOTIFYWINDOW(user_, window_), 1);
+    SeenNotifications().clear();
     BuildCalls().clear();
     BuildsBeforeFailure() = -1;
     k8::catalog::SetIndexFileBuilder(&RecordingIndexBuilder);

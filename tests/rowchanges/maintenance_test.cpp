@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,16 @@ class MaintenanceTest : public RowChangeTest, public ::testing::WithParamInterfa
     format_ = GetParam().format;
     MakeShop(kUpdateCascades | kDeleteRefused, kUpdateCascades | kDeleteCascades);
     AddShopRows();
-    ASSERT_NE(InstallNotifyRecorder(user_), 0);
+    notifications_ = std::make_unique<NotifyRecorder>(user_);
+  }
+  void TearDown() override {
+    notifications_.reset();
+    RowChangeTest::TearDown();
+  }
+  // The wait notifications sent since the last call, keep-alive ones left out.
+  std::vector<Notification> TakeNotifications() {
+    int keepAlives = 0;
+    return notifications_->Take(&keepAlives);
   }
   std::string IndexFile(const char* prefix, int number) const {
     return Path(std::string(prefix) + "00" + std::to_string(number) + GetParam().extension);
@@ -40,6 +50,8 @@ class MaintenanceTest : public RowChangeTest, public ::testing::WithParamInterfa
     uint8_t deleted = 0;
     ASSERT_EQ(DB_DELETEROW(user_, table, &deleted), 1) << Joined(TakeMessages());
   }
+  std::unique_ptr<NotifyRecorder> notifications_;
+
   int32_t RowCount(K8TABLE table) {
     int32_t count = 0;
     EXPECT_EQ(DB_GETNUMROWS(user_, table, &count), 1);
@@ -53,8 +65,7 @@ TEST_P(MaintenanceTest, PackRemovesTheDeletedRowsAndRebuildsTheIndexes) {
   const auto dataSize = std::filesystem::file_size(Path("PEOPLE.DBF"));
   ASSERT_EQ(DB_PACK(user_, people_), 1) << Joined(TakeMessages());
   // One wait; each of People's three indexes (ID, TYPE_ID, NAME) rebuilt within it.
-  std::vector<Notification> seen = SeenNotifications();
-  std::erase_if(seen, [](const Notification& n) { return n.msg == k8::kNotifyKeepAlive; });
+  const std::vector<Notification> seen = TakeNotifications();
   const Notification building{k8::kNotifyProgress, "Building index..."};
   EXPECT_EQ(seen, (std::vector<Notification>{{k8::kNotifyBeginWait, "Packing Table..."},
                                              building, building, building,
@@ -77,8 +88,10 @@ TEST_P(MaintenanceTest, ReindexMendsADamagedIndexFile) {
   }
   boxes_.clear();
   ASSERT_EQ(DB_REINDEX(user_, people_), 1) << Joined(TakeMessages());
-  EXPECT_EQ(SeenNotifications().front(), (Notification{k8::kNotifyBeginWait, "Rebuilding Indexes..."}));
-  EXPECT_EQ(SeenNotifications().back(), (Notification{k8::kNotifyEndWait, ""}));
+  const std::vector<Notification> seen = TakeNotifications();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), (Notification{k8::kNotifyBeginWait, "Rebuilding Indexes..."}));
+  EXPECT_EQ(seen.back(), (Notification{k8::kNotifyEndWait, ""}));
   EXPECT_EQ(AllRows(people_, {"ID"}), (Rows{{"P1"}, {"P2"}, {"P3"}, {"P4"}}));
   ASSERT_EQ(DB_SETORDER(user_, people_, "NAME"), 1);
   EXPECT_EQ(AllRows(people_, {"NAME"}), (Rows{{"Ann"}, {"Bob"}, {"Cy"}, {"Di"}}));

@@ -59,6 +59,11 @@ IndexFileBuilder InstalledIndexFileBuilder();
 // renumbered). Used by the opening and, for one table, by the table layer.
 bool BuildMissingIndexFiles(Session& session, const TableDefinition& table);
 
+// A snapshot table whose data file cannot be opened for reading gets its files created empty
+// (opening a table, before its instance is made); "Error creating snapshot file." on failure.
+// Any other table, and a snapshot whose data file opens, is left alone.
+bool CreateMissingSnapshotFiles(Session& session, const TableDefinition& table);
+
 // The data file's index kind for the table's format word: 0x200 for NTX, else 0x100.
 uint16_t IndexKindOf(const TableDefinition& table);
 

@@ -5,8 +5,9 @@
 namespace k8::query {
 
 bool DoAddRow(Session& session, TableInstance& instance, const catalog::TextArg& values) {
-  // Adding begins no transaction: a refused row is refused before anything is written.
-  return AddRow(session, instance, values, true);
+  // One change: a write that fails part way leaves the data file, its count, its indexes and
+  // memo file as they were.
+  return RunAsOneChange(session, [&] { return AddRow(session, instance, values, true); });
 }
 
 bool DoUpdateRow(Session& session, TableInstance& instance, const catalog::TextArg& values) {

@@ -71,16 +71,19 @@ bool BufferAdd(Session& session, TableInstance& instance) {
   }
   TableCursor* cursor = BaseTableCursor(session, instance);
   if (cursor == nullptr) return false;
-  std::vector<TableCursor*> autoKeyTables;
-  if (!PrepareRowForAdding(session, instance, &autoKeyTables)) return false;
-  if (!CheckRowForAdding(session, instance)) return false;
-  DbfTable& file = *cursor->dataFile();
-  if (!AppendRecord(file)) return false;
-  if (!WriteAutoKeyCounters(session, autoKeyTables)) return false;
-  // The cursor stands on the new row; the controlling index still stands where it was before
-  // the append, so it is put on the new row's entry for the walk to go on from there.
-  if (!GoToRecord(file, RecordNumber(file))) return false;
-  return RefreshCurrentKey(session, instance);
+  // One change, as DB_ADDROW: a failed append leaves every file as it was.
+  return RunAsOneChange(session, [&] {
+    std::vector<TableCursor*> autoKeyTables;
+    if (!PrepareRowForAdding(session, instance, &autoKeyTables)) return false;
+    if (!CheckRowForAdding(session, instance)) return false;
+    DbfTable& file = *cursor->dataFile();
+    if (!AppendRecord(file)) return false;
+    if (!WriteAutoKeyCounters(session, autoKeyTables)) return false;
+    // The cursor stands on the new row; the controlling index still stands where it was before
+    // the append, so it is put on the new row's entry for the walk to go on from there.
+    if (!GoToRecord(file, RecordNumber(file))) return false;
+    return RefreshCurrentKey(session, instance);
+  });
 }
 
 bool BufferUpdate(Session& session, TableInstance& instance) {

@@ -20,6 +20,9 @@ bool IsConnectorWordCharacter(char c) {
          (c >= 'a' && c <= 'z');
 }
 
+// Groups nest at most this deep: evaluation walks them recursively.
+constexpr int kMaxGroupDepth = 100;
+
 class Compiler {
  public:
   Compiler(const catalog::TableDefinition& table, std::string_view text, size_t start)
@@ -39,6 +42,9 @@ class Compiler {
       // The start of an item.
       SkipBlanks(end_);
       if (text_[pos_] == '(') {
+        if (++depth_ > kMaxGroupDepth) {
+          return Fail("Too many nested parentheses in RESTRICT expression.");
+        }
         Add(Connector::kGroupOpen);
         ++pos_;
         continue;
@@ -50,6 +56,7 @@ class Compiler {
       SkipBlanks(end_);
       while (text_[pos_] == ')') {
         Add(Connector::kGroupClose);
+        --depth_;
         if (pos_ == end_) {
           result_.ok = true;
           result_.end = end_ + 1;
@@ -102,28 +109,32 @@ class Compiler {
     return std::string_view::npos;
   }
 
-  // The first ")" outside literals from the current character; the condition's end at the
-  // latest.
-  size_t NextClose() const {
+  // Where the predicate at the current character ends: the earliest connector spelling (found
+  // even inside literals) before the first ")" outside literals, which ends it otherwise (the
+  // condition's end at the latest). One pass over the predicate's own text, so compiling a
+  // condition costs time linear in its length.
+  struct PredicateEnd {
+    size_t close = 0;
+    size_t connector = std::string_view::npos;
+  };
+  PredicateEnd FindPredicateEnd() const {
     bool inLiteral = false;
     for (size_t i = pos_; i < end_; ++i) {
-      if (text_[i] == '^') inLiteral = !inLiteral;
-      if (!inLiteral && text_[i] == ')') return i;
+      const char c = text_[i];
+      if (c == '.') {
+        const std::string_view rest = text_.substr(i);
+        for (std::string_view spelling : kConnectorSpellings) {
+          if (rest.starts_with(spelling)) return PredicateEnd{end_, i};
+        }
+      }
+      if (c == '^') inLiteral = !inLiteral;
+      if (!inLiteral && c == ')') return PredicateEnd{i, std::string_view::npos};
     }
-    return end_;
-  }
-
-  size_t NextConnector(size_t limit) const {
-    size_t earliest = std::string_view::npos;
-    for (std::string_view spelling : kConnectorSpellings) {
-      earliest = std::min(earliest, text_.find(spelling, pos_));
-    }
-    return earliest < limit ? earliest : std::string_view::npos;
+    return PredicateEnd{end_, std::string_view::npos};
   }
 
   bool CompilePredicate() {
-    const size_t close = NextClose();
-    const size_t connector = NextConnector(close);
+    const auto [close, connector] = FindPredicateEnd();
     size_t textEnd = close;
     size_t next = close;
     if (connector != std::string_view::npos) {
@@ -161,6 +172,7 @@ class Compiler {
   std::string_view text_;
   size_t pos_;
   size_t end_ = 0;
+  int depth_ = 0;  // groups open at the current character
   ConditionCompile result_;
 };
 

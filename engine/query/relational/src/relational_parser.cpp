@@ -22,6 +22,12 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 enum class OperandSide { kLeft, kRight };
 
+// Parentheses nest at most this deep (the parser descends into each), and an expression applies
+// at most this many binary operators (each puts a level on the operator tree, which is walked
+// recursively).
+constexpr int kMaxNesting = 100;
+constexpr int kMaxBinaryOperators = 250;
+
 class Parser {
  public:
   Parser(Session& session, const catalog::Catalog& catalog, std::string_view text)
@@ -63,6 +69,9 @@ class Parser {
               "\"Order\" is not valid in a relational expression. Use the \"DB_SetOrder\" "
               "function after the table has been opened.");
         default: {
+          if (++binaryOperators_ > kMaxBinaryOperators) {
+            return Fail("Too many operators in relational expression.");
+          }
           OperandDefinition right = Operand(OperandSide::kRight);
           if (!right) return nullptr;
           current = BuildBinaryNode(session_, *op, std::move(current), std::move(right));
@@ -85,8 +94,13 @@ class Parser {
                   " table expected.");
     }
     if (Current() == '(') {
+      if (nesting_ == kMaxNesting) {
+        return Fail("Too many nested parentheses in relational expression.");
+      }
       ++pos_;
+      ++nesting_;
       OperandDefinition inner = Expression(OperandSide::kLeft);
+      --nesting_;
       if (!inner) return nullptr;
       SkipBlanks();
       if (AtEnd() || Current() != ')') return Fail("\")\" expected in relational expression.");
@@ -146,6 +160,8 @@ class Parser {
   const catalog::Catalog& catalog_;
   std::string_view text_;
   size_t pos_ = 0;
+  int nesting_ = 0;          // parentheses open at the current character
+  int binaryOperators_ = 0;  // binary operators applied so far
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "query/table_keys.h"
 #include "query/table_navigation.h"
 #include "query/value_access.h"
+#include "query/value_text.h"
 #include "storage/file_names.h"
 #include "storage/journal_session.h"
 #include "storage/index_files.h"
@@ -30,6 +31,27 @@ std::string IndexFileNames(const catalog::TableDefinition& table) {
     names += WithoutExtension(catalog::IndexFilePath(table, table.indexes[i]->number));
   }
   return names;
+}
+
+// A column whose text is its field's bytes (Character, Numeric, AutoKey, Binary) must have the
+// field's width: the text length calls answer the column's width, and callers size their
+// buffers by it. A damaged catalog (or a file changed behind it) is refused instead.
+bool FieldsFitColumns(Session& session, const catalog::TableDefinition& table, DbfTable& file) {
+  using catalog::ColumnType;
+  for (const catalog::Column* column : table.columns) {
+    const ColumnType type = column->Type();
+    const bool byWidth = type == ColumnType::kCharacter || type == ColumnType::kNumeric ||
+                         type == ColumnType::kAutoKey || type == ColumnType::kBinary;
+    if (!byWidth) continue;
+    const FieldDescriptor* field = file.FindField(FieldNameOf(*column));
+    if (field == nullptr || field->width != column->DisplayWidth()) {
+      AddMessage(session, "Table " + InQuotes(table.name) + " - the column " +
+                              InQuotes(column->Name()) +
+                              " does not agree with its field in the data file.");
+      return false;
+    }
+  }
+  return true;
 }
 
 bool MovesForward(NavigationMode mode) {
@@ -112,6 +134,7 @@ bool TableCursor::Navigate(Session& session, const catalog::Index* order, Naviga
   }
   bool onRow = false;
   if (!Step(session, order, mode, &onRow)) return false;
+  if (onRow && !LockFoundRow(session, *this)) return false;
   const NavigationMode onward = ContinuationOf(mode);
   while (onRow && restriction_.HasCondition()) {
     if (owner_ == nullptr) {
@@ -125,6 +148,7 @@ bool TableCursor::Navigate(Session& session, const catalog::Index* order, Naviga
     }
     if (satisfied) break;
     if (!Step(session, order, onward, &onRow)) return false;
+    if (onRow && !LockFoundRow(session, *this)) return false;
   }
   *found = onRow;
   return true;
@@ -166,7 +190,7 @@ bool TableCursor::SeekMode(NavigationMode mode, std::string_view key) {
 }
 
 bool TableCursor::KeySearch(Session& session, NavigationMode mode, std::string_view key,
-                            const catalog::Index& index, bool /*checkLock*/, bool* found) {
+                            const catalog::Index& index, bool checkLock, bool* found) {
   *found = false;
   noCurrentRow_ = false;
   if (!dataFile_) {
@@ -193,6 +217,7 @@ bool TableCursor::KeySearch(Session& session, NavigationMode mode, std::string_v
     if (inside && !IsDeleted(file)) ok = CurrentKeyBegins(session, index, key, &begins);
     onRow = ok && inside && !IsDeleted(file) && begins;
   }
+  if (ok && onRow && checkLock) ok = LockFoundRow(session, *this);
   if (ok && onRow && owner_ != nullptr) ok = RefreshCurrentKey(session, *owner_);
   if (switched && previous >= 0 && !k8::SetOrder(file, previous)) ok = false;
   *found = ok && onRow;
@@ -216,7 +241,12 @@ bool TableCursor::Open(Session& session, uint8_t openMode) {
   user_ = session.ownHandle;
   dataFile_ = OpenTableFile(session.ownHandle, catalog::DataFilePath(table_), catalog::IndexKindOf(table_),
                             openMode);
-  return dataFile_ != nullptr;
+  if (dataFile_ == nullptr) return false;
+  if (!FieldsFitColumns(session, table_, *dataFile_)) {
+    CloseDataFile(&session);
+    return false;
+  }
+  return true;
 }
 
 bool TableCursor::OpenIndexes(Session& session) {

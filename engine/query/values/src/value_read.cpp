@@ -1,4 +1,5 @@
 // Reading column values of the current row.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -116,12 +117,20 @@ bool ReadFieldValueText(Session& session, DbfTable& dataFile, const catalog::Col
 }
 
 bool ReadValueText(Session& session, const ColumnBinding& binding, std::string* text) {
+  const catalog::Column& column = *binding.column;
   if (!HasCurrentRow(binding)) {
-    *text = binding.column->DefaultValue();
-    return true;
+    *text = column.DefaultValue();
+  } else {
+    DbfTable* file = DataFileOf(session, binding);
+    if (file == nullptr || !ReadFieldValueText(session, *file, column, text)) return false;
   }
-  DbfTable* file = DataFileOf(session, binding);
-  return file != nullptr && ReadFieldValueText(session, *file, *binding.column, text);
+  // Never longer than ReadTextLength answers: callers size their buffers by it (a default
+  // value from a damaged catalog may be longer than its column). A date's stored text is the
+  // form the date calls format from.
+  const auto width = static_cast<size_t>(std::max<int>(column.DisplayWidth(), 0));
+  const bool sized = column.Type() != ColumnType::kMemo && column.Type() != ColumnType::kDate;
+  if (sized && text->size() > width) text->resize(width);
+  return true;
 }
 
 bool ReadLong(Session& session, const ColumnBinding& binding, int32_t* value) {

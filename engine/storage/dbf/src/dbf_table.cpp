@@ -96,7 +96,7 @@ std::unique_ptr<DbfTable> DbfTable::Construct(std::string_view path, uint16_t in
   table->state_ = TableState::kClosed;
   if ((table->version_ == dbf::kVersionDbase3Memo || table->version_ == dbf::kVersionDbase4Memo) &&
       Storage().memoFactory != nullptr) {
-    table->memo_ = Storage().memoFactory(WithoutExtension(path), table->version_);
+    table->memo_ = Storage().memoFactory(path, table->version_);
   }
   return table;
 }

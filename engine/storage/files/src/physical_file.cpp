@@ -325,6 +325,14 @@ void PhysicalFile::WriteAt(uint32_t position, const void* buffer, uint32_t count
   position_ = at + count;
   lastTransferCount_ = 0;
   error_ = file_error::kOk;
+  if (writeGuard_ != nullptr && !InJournal() && fileRecordOpen_) {
+    // The guard reads the bytes about to be overwritten: the host pointer moves.
+    hostPosition_ = -1;
+    if (!writeGuard_->BeforeWrite(fileRecordHandle_, at, count)) {
+      Fail(file_error::kDiskRead);
+      return;
+    }
+  }
   if (!SeekTo(at)) return;
   if (InJournal()) {
     if (!journal_->Write(journalFileNumber_, buffer, count)) {

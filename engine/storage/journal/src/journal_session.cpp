@@ -6,10 +6,17 @@
 #include "frame/warnings.h"
 #include "storage/dbf_table.h"
 #include "storage/journal.h"
+#include "storage/journal_undo.h"
 #include "storage/table_file.h"
 
 namespace k8 {
 namespace {
+
+// A network session removes the update locks it took inside the transaction.
+bool EndOfTransactionLocks(Session& session) {
+  if (!IsNetworkSession(session) || !session.networkPart) return true;
+  return session.networkPart->EndOfTransaction(session);
+}
 
 // The table and its indexes take what they keep of their files' headers again: the files
 // changed under them (switched into the journal, or the journal's pieces forgotten).
@@ -88,7 +95,7 @@ bool CommitTransaction(Session& session) {
     return false;
   }
   EndTransaction(session, state);
-  return true;
+  return EndOfTransactionLocks(session);
 }
 
 bool RollbackTransaction(Session& session) {
@@ -102,7 +109,7 @@ bool RollbackTransaction(Session& session) {
   // The tables counted the records appended inside, and their indexes the blocks added; their
   // files no longer have them.
   for (DbfTable* table : state.tables) TakeFilesAgain(*table);
-  return true;
+  return EndOfTransactionLocks(session);
 }
 
 bool TransactionInProgress(const Session& session) { return session.transactionInProgress; }
@@ -151,6 +158,36 @@ void CloseEnlistedTableFile(Session& session, std::unique_ptr<DbfTable>& table) 
 size_t DeferredCloseCount(Session& session) {
   Journal* journal = RunningJournal(session);
   return journal != nullptr ? journal->deferredCloseCount() : 0;
+}
+
+struct MemoUndo::Guarded {
+  DbfTable* table;
+  PhysicalFile* memoFile;
+  std::unique_ptr<UndoGuard> guard;
+};
+
+MemoUndo::MemoUndo(Session& session) : session_(session) {
+  for (DbfTable* table : TransactionOf(session).tables) {
+    TableMemo* memo = table->memo();
+    if (memo == nullptr || memo->File().writeGuard() != nullptr) continue;
+    PhysicalFile& file = memo->File();
+    guarded_.push_back(Guarded{table, &file, std::make_unique<UndoGuard>(file.fileName())});
+    file.SetWriteGuard(guarded_.back().guard.get());
+  }
+}
+
+MemoUndo::~MemoUndo() {
+  const std::vector<DbfTable*>& tables = TransactionOf(session_).tables;
+  for (Guarded& entry : guarded_) {
+    if (std::find(tables.begin(), tables.end(), entry.table) == tables.end()) continue;
+    if (entry.table->memo() != nullptr && &entry.table->memo()->File() == entry.memoFile) {
+      entry.memoFile->SetWriteGuard(nullptr);
+    }
+  }
+}
+
+void MemoUndo::Restore() {
+  for (Guarded& entry : guarded_) entry.guard->Restore();
 }
 
 }  // namespace k8

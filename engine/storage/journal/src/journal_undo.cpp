@@ -70,4 +70,21 @@ uint64_t UndoImage::savedBytes() const {
   return total;
 }
 
+bool UndoGuard::BeforeWrite(DosHandle handle, uint32_t position, uint32_t count) {
+  written_ = true;
+  return image_.SaveSize(handle) == dos::kOk && image_.Save(handle, position, count) == dos::kOk;
+}
+
+DosError UndoGuard::Restore() const {
+  if (!written_) return dos::kOk;
+  DosHandle handle = 0;
+  DosError result =
+      platform::DosOpen(fileName_, platform::kAccessReadWrite | platform::kShareDenyNone, &handle);
+  if (result != dos::kOk) return result;
+  result = image_.Restore(handle);
+  if (result == dos::kOk) result = platform::DosFlush(handle);
+  platform::DosClose(handle);
+  return result;
+}
+
 }  // namespace k8

@@ -7,7 +7,8 @@
 // predicate ends before the earliest of the next connector (found as the exact texts ".AND.",
 // ".and.", ".And.", ".OR.", ".or.", ".Or.", even inside literals) and the next ")" outside
 // literals; when it ends at a connector the one character before the connector is not part of
-// it (a blank is expected there). Parentheses therefore group predicates only.
+// it (a blank is expected there). Parentheses therefore group predicates only; groups nest at
+// most 100 deep ("Too many nested parentheses in RESTRICT expression.").
 //
 // The messages are plain texts (no positions), except those of the predicates, which are in the
 // "Syntax error in expression" form and are followed by "Syntax error in RESTRICT expression.".

@@ -30,6 +30,7 @@ namespace file_error {
 constexpr uint16_t kOk = 0;
 constexpr uint16_t kNotShared = 1;  // LockRegion on an unshared file: no lock taken
 constexpr uint16_t kLockViolation = 33;
+constexpr uint16_t kDiskRead = 100;   // a write guard could not keep the old bytes
 constexpr uint16_t kDiskWrite = 101;  // fewer bytes written than asked
 constexpr uint16_t kFileNotOpen = 103;
 constexpr uint16_t kJournal = 999;
@@ -68,6 +69,15 @@ class FileJournal {
   virtual void Forget(PhysicalFile* owner) = 0;
   // The text of the last failure.
   virtual std::string LastMessage() const = 0;
+};
+
+// Sees every write that goes straight to a file's disk before it is made (journaled writes
+// reach no disk and are not seen): a one-row change keeps the old bytes of the memo files it
+// writes this way, to put them back when the change fails. Answers whether the write may go on.
+class WriteGuard {
+ public:
+  virtual ~WriteGuard() = default;
+  virtual bool BeforeWrite(platform::DosHandle handle, uint32_t position, uint32_t count) = 0;
 };
 
 class PhysicalFile {
@@ -137,6 +147,10 @@ class PhysicalFile {
   // Re-opens the own file in the engine's default open mode at min(position, size).
   bool ReopenAfterJournal(uint32_t savedPosition);
 
+  // The guard that sees the file's direct writes (nullptr: none).
+  void SetWriteGuard(WriteGuard* guard) { writeGuard_ = guard; }
+  WriteGuard* writeGuard() const { return writeGuard_; }
+
  protected:
   // Sets the error field and adds the code's message (journal failures add the journal's
   // message first).
@@ -178,6 +192,7 @@ class PhysicalFile {
   uint16_t journalFileNumber_ = 0;
   uint16_t tableOpenMode_ = 0;
   FileJournal* journal_ = nullptr;
+  WriteGuard* writeGuard_ = nullptr;
   bool done_ = false;
 };
 

@@ -26,6 +26,7 @@ namespace k8 {
 
 class DbfTable;
 class Journal;
+class UndoGuard;
 
 // The transaction part of a session record (Session::transaction).
 struct TransactionState : SessionPart {
@@ -64,5 +65,23 @@ void WithdrawTableFile(Session& session, DbfTable& table);
 void CloseEnlistedTableFile(Session& session, std::unique_ptr<DbfTable>& table);
 // The journal files of tables closed during the running transaction, waiting for its end.
 size_t DeferredCloseCount(Session& session);
+
+// While it lives, the memo files of the session's enlisted tables keep the bytes their direct
+// writes overwrite: a one-row change outside a transaction is journaled for its data and index
+// files, and this puts its memo files back too when it fails (Restore). Tables closed meanwhile
+// are left alone.
+class MemoUndo {
+ public:
+  explicit MemoUndo(Session& session);
+  ~MemoUndo();
+  MemoUndo(const MemoUndo&) = delete;
+  MemoUndo& operator=(const MemoUndo&) = delete;
+  void Restore();
+
+ private:
+  struct Guarded;
+  Session& session_;
+  std::vector<Guarded> guarded_;
+};
 
 }  // namespace k8

@@ -10,9 +10,12 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dosfile.h"
+#include "storage/physical_file.h"
 
 namespace k8 {
 
@@ -32,6 +35,22 @@ class UndoImage {
   bool sizeSaved_ = false;
   uint32_t size_ = 0;
   std::map<uint32_t, std::vector<uint8_t>> saved_;  // non-overlapping ranges by position
+};
+
+// A write guard that keeps, in an UndoImage, what the direct writes of one file overwrite, so
+// that Restore puts the file back as it was when the guard was set (its own handle: the file's
+// may be closed by then).
+class UndoGuard final : public WriteGuard {
+ public:
+  explicit UndoGuard(std::string fileName) : fileName_(std::move(fileName)) {}
+  bool BeforeWrite(platform::DosHandle handle, uint32_t position, uint32_t count) override;
+  // Nothing when no write was seen.
+  platform::DosError Restore() const;
+
+ private:
+  std::string fileName_;
+  UndoImage image_;
+  bool written_ = false;
 };
 
 }  // namespace k8
