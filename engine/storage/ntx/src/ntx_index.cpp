@@ -13,24 +13,8 @@ namespace k8 {
 namespace {
 
 constexpr uint16_t kRecordSizeBytes = 1;
-constexpr size_t kAliasLimit = 10;
 // Deeper than any tree the file could hold: a descent beyond it is a loop.
 constexpr size_t kMaxDepth = 64;
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-std::string AliasOf(std::string_view name) {
-  std::string_view part = Trim(FileNamePart(name));
-  std::string alias(part.substr(0, std::min(part.size(), kAliasLimit)));
-  for (char& c : alias) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return alias;
-}
 
 }  // namespace
 
@@ -54,7 +38,7 @@ std::unique_ptr<NtxIndex> NtxIndex::OpenFile(DbfTable& table, std::string_view n
   } else {
     index->Error(ntx_error::kMissingFile, ntx_error::kAtOpen);
   }
-  index->alias_ = AliasOf(nameWithoutExtension);
+  index->alias_ = IndexAlias(nameWithoutExtension);
   table.ParseKeyExpression(index->keyExpression_, index->definition_);
   index->keyType_ = index->definition_.keyType;
   if (index->headerRead_ && !index->CheckHeader()) index->ReportDamage(ntx_error::kAtHeader);
@@ -69,7 +53,7 @@ std::unique_ptr<NtxIndex> NtxIndex::CreateFile(DbfTable& table,
   std::unique_ptr<NtxIndex> index(new NtxIndex(table, fileName, kOpenModeReadWrite));
   index->SetWriteThrough(write_through::kEveryWrite);
   index->Create(kRecordSizeBytes);
-  index->alias_ = AliasOf(nameWithoutExtension);
+  index->alias_ = IndexAlias(nameWithoutExtension);
   if (index->error() != file_error::kOk) return index;
   index->SetHeaderFields(expression, ntx::KeySize(keyLength, decimals), decimals);
   index->keyType_ = keyType;
@@ -113,7 +97,7 @@ void NtxIndex::SetHeaderFields(std::string_view expression, uint16_t keySize, ui
   WriteLE16(&header_[ntx::kHalfPageOffset], ntx::HalfPage(maxItems_));
   size_t length = std::min(expression.size(), ntx::kExpressionAreaSize - 1);
   if (length > 0) std::memcpy(&header_[ntx::kExpressionOffset], expression.data(), length);
-  keyExpression_ = std::string(Trim(expression.substr(0, length)));
+  keyExpression_ = std::string(TrimSpaces(expression.substr(0, length)));
 }
 
 bool NtxIndex::ReadHeader() {
@@ -132,7 +116,7 @@ void NtxIndex::TakeHeaderFields() {
   const char* text = reinterpret_cast<const char*>(&header_[ntx::kExpressionOffset]);
   size_t length = 0;
   while (length < ntx::kExpressionReadLimit && text[length] != '\0') ++length;
-  keyExpression_ = std::string(Trim(std::string_view(text, length)));
+  keyExpression_ = std::string(TrimSpaces(std::string_view(text, length)));
   uint32_t size = FileSize();
   fileEnd_ = error() == file_error::kOk ? size : 0;
 }
