@@ -107,8 +107,8 @@ bool CompareBuildWithSort() {
     sorts.push_back(Seconds(start));
     benchmark::DoNotOptimize(keys.data());
     ratios.push_back(builds.back() / sorts.back());
-    std::printf("run %d: NTX build %.3f s, std::sort %.3f s, ratio %.2f\n", run + 1,
-                builds.back(), sorts.back(), ratios.back());
+    std::printf("run %d: NTX build %.3f s, std::sort %.3f s, ratio %.2f\n", run + 1, builds.back(),
+                sorts.back(), ratios.back());
   }
   std::printf("median of %d: NTX build %.3f s, std::sort %.3f s, ratio %.2f\n", kBuildRuns,
               Median(builds), Median(sorts), Median(ratios));

@@ -29,7 +29,8 @@ Call Pk(const char* columns) {
   return {columns, [columns](K8USER u, K8TDEF t) { return DB_DEFINEPK(u, t, columns); }};
 }
 Call Fk(const char* columns) {
-  return {columns, [columns](K8USER u, K8TDEF t) { return DB_DEFINEFK(u, t, columns, "Types", 0x48); }};
+  return {columns,
+          [columns](K8USER u, K8TDEF t) { return DB_DEFINEFK(u, t, columns, "Types", 0x48); }};
 }
 Call Index(const char* columns) {
   return {columns, [columns](K8USER u, K8TDEF t) { return DB_DEFINEINDEX(u, t, columns); }};
@@ -64,7 +65,8 @@ class CatalogRoundTripTest : public CatalogTest, public ::testing::WithParamInte
     const std::string file = dir + "/DATA.SC";
     const K8CAT catalog = DB_CREATECATALOG(user_, "DATA", file.c_str());
     EXPECT_NE(catalog, 0);
-    const K8TDEF types = DB_DEFINETABLE(user_, catalog, "Types", "TYPES.DBF", "TYP", 0x0105, nullptr);
+    const K8TDEF types =
+        DB_DEFINETABLE(user_, catalog, "Types", "TYPES.DBF", "TYP", 0x0105, nullptr);
     EXPECT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", 1, 4, 0, "", 1), 1);
     EXPECT_EQ(DB_DEFINEPK(user_, types, "CODE"), 1);
     const K8TDEF list = DB_DEFINETABLE(user_, catalog, "List", "LIST.DBF", "LIST", 0x0105, nullptr);
@@ -72,8 +74,8 @@ class CatalogRoundTripTest : public CatalogTest, public ::testing::WithParamInte
     EXPECT_EQ(DB_DEFINECOLUMN(user_, list, "ADDRESS", 1, 40, 0, "", 3), 1);
     EXPECT_EQ(DB_DEFINECOLUMN(user_, list, "CODE", 1, 4, 0, "", 4), 1);
     for (const Call* call : order) EXPECT_EQ(call->make(user_, list), 1) << call->text;
-    IndexLists before = ListsOf(*k8::catalog::FindTable(*k8::catalog::CatalogFromHandle(catalog),
-                                                        "List"));
+    IndexLists before =
+        ListsOf(*k8::catalog::FindTable(*k8::catalog::CatalogFromHandle(catalog), "List"));
     EXPECT_EQ(DB_WRITECATALOG(user_, catalog), 1);
     return before;
   }
@@ -93,15 +95,14 @@ TEST_P(CatalogRoundTripTest, EveryOrderOfDefinitionsReadsBackItsIndexes) {
     std::filesystem::create_directory(dir);
     const IndexLists before = DefineAndWrite(dir, order);
     ASSERT_EQ(DB_LOADCATALOG(user_, "DATA", (dir + "/DATA.SC").c_str()), 1) << TakeMessages()[0];
-    const IndexLists after =
-        ListsOf(*k8::catalog::FindTable(*k8::catalog::FindLoadedCatalog(*session(), "DATA"),
-                                        "List"));
+    const IndexLists after = ListsOf(
+        *k8::catalog::FindTable(*k8::catalog::FindLoadedCatalog(*session(), "DATA"), "List"));
     // Every index written is read; the user's own ones exactly. The file cannot tell a key
     // whose index was an earlier, longer user index from one with its own index, so reading
     // may give such a key its own index.
     EXPECT_EQ(after.user, before.user);
-    EXPECT_TRUE(std::includes(after.all.begin(), after.all.end(), before.all.begin(),
-                              before.all.end()));
+    EXPECT_TRUE(
+        std::includes(after.all.begin(), after.all.end(), before.all.begin(), before.all.end()));
     EXPECT_LE(after.all.size(), before.all.size() + 1);
     ASSERT_EQ(DB_OPENCATALOG(user_, "DATA"), 1);
     const K8TABLE table = DB_OPENTABLE(user_, "List");

@@ -16,9 +16,9 @@
 
 #include "ndx_fixture.h"
 #include "perl_xbase.h"
+#include "storage/index_files.h"
 #include "storage/key_forms.h"
 #include "storage/ndx_index.h"
-#include "storage/index_files.h"
 
 namespace {
 

@@ -16,9 +16,7 @@ using k8test::Bytes;
 namespace move_code = k8::move_code;
 
 // "K001".."K999" padded with spaces to width.
-std::string Key(int n, size_t width) {
-  return k8test::NumberedKey(n < 100 ? "K0" : "K", n, width);
-}
+std::string Key(int n, size_t width) { return k8test::NumberedKey(n < 100 ? "K0" : "K", n, width); }
 
 // A page image from the layout: count, canonical offsets, the items (extra pointer included).
 Bytes PageImage(uint16_t keySize, uint16_t count, const std::vector<k8test::NtxItemImage>& items) {
@@ -73,10 +71,8 @@ struct SizeCase {
 
 TEST_F(NtxFormatTest, KeySizeAndPageLimitsFollowTheField) {
   const SizeCase cases[] = {
-      {{"NAME", 'C', 10, 0}, 10, 50},
-      {{"AMOUNT", 'N', 10, 2}, 13, 42},  // 43 is odd
-      {{"COUNT", 'N', 6, 0}, 6, 62},
-      {{"BORN", 'D', 8, 0}, 8, 54},  // 55 is odd
+      {{"NAME", 'C', 10, 0}, 10, 50},  {{"AMOUNT", 'N', 10, 2}, 13, 42},  // 43 is odd
+      {{"COUNT", 'N', 6, 0}, 6, 62},   {{"BORN", 'D', 8, 0}, 8, 54},      // 55 is odd
       {{"WIDE", 'C', 200, 0}, 200, 2},
   };
   int n = 0;
@@ -114,11 +110,10 @@ TEST_F(NtxFormatTest, BuildSpreadsTheLeavesEvenlyAndSendsOneEntryUpAfterEach) {
   EXPECT_EQ(Bytes(b.begin() + 1024, b.begin() + 2048), PageImage(10, 40, first));
   EXPECT_EQ(Bytes(b.begin() + 2048, b.begin() + 3072), PageImage(10, 39, second));
   EXPECT_EQ(Bytes(b.begin() + 3072, b.begin() + 4096), PageImage(10, 39, third));
-  EXPECT_EQ(Bytes(b.begin() + 4096, b.end()),
-            PageImage(10, 2,
-                      {{1024, record(41), Key(41, 10)},
-                       {2048, record(81), Key(81, 10)},
-                       {3072, 0, std::string(10, '\0')}}));
+  EXPECT_EQ(Bytes(b.begin() + 4096, b.end()), PageImage(10, 2,
+                                                        {{1024, record(41), Key(41, 10)},
+                                                         {2048, record(81), Key(81, 10)},
+                                                         {3072, 0, std::string(10, '\0')}}));
   EXPECT_EQ(k8test::WalkNtx(image).problem, "");
 }
 

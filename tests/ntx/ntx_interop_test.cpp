@@ -126,9 +126,7 @@ class NtxInteropTest : public k8test::NtxTest {
     }
     return entries;
   }
-  static NtxIndex& Index(k8::DbfTable& table) {
-    return *dynamic_cast<NtxIndex*>(table.IndexAt(1));
-  }
+  static NtxIndex& Index(k8::DbfTable& table) { return *dynamic_cast<NtxIndex*>(table.IndexAt(1)); }
 
   std::string reader_;
 };

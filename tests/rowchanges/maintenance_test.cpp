@@ -68,7 +68,9 @@ TEST_P(MaintenanceTest, PackRemovesTheDeletedRowsAndRebuildsTheIndexes) {
   const std::vector<Notification> seen = TakeNotifications();
   const Notification building{k8::kNotifyProgress, "Building index..."};
   EXPECT_EQ(seen, (std::vector<Notification>{{k8::kNotifyBeginWait, "Packing Table..."},
-                                             building, building, building,
+                                             building,
+                                             building,
+                                             building,
                                              {k8::kNotifyEndWait, ""}}));
   EXPECT_EQ(RowCount(people_), 2);
   EXPECT_LT(std::filesystem::file_size(Path("PEOPLE.DBF")), dataSize);
@@ -84,7 +86,8 @@ TEST_P(MaintenanceTest, PackRemovesTheDeletedRowsAndRebuildsTheIndexes) {
 TEST_P(MaintenanceTest, ReindexMendsADamagedIndexFile) {
   // Every index file of People cut down to its header.
   for (int number : {1, 2}) {
-    std::filesystem::resize_file(IndexFile("PEOP", number), GetParam().format == 0x0102 ? 512 : 1024);
+    std::filesystem::resize_file(IndexFile("PEOP", number),
+                                 GetParam().format == 0x0102 ? 512 : 1024);
   }
   boxes_.clear();
   ASSERT_EQ(DB_REINDEX(user_, people_), 1) << Joined(TakeMessages());
@@ -119,9 +122,10 @@ TEST_P(MaintenanceTest, InsideATransactionBothAreRefusedAndNothingChanges) {
   ASSERT_EQ(DB_BEGINWORK(user_), 1);
   EXPECT_EQ(DB_PACK(user_, people_), 0);
   EXPECT_EQ(DB_REINDEX(user_, people_), 0);
-  EXPECT_EQ(TakeMessages(),
-            (Messages{"Tables cannot be packed or re-indexed while a transaction is in progress.",
-                      "Tables cannot be packed or re-indexed while a transaction is in progress."}));
+  EXPECT_EQ(
+      TakeMessages(),
+      (Messages{"Tables cannot be packed or re-indexed while a transaction is in progress.",
+                "Tables cannot be packed or re-indexed while a transaction is in progress."}));
   ASSERT_EQ(DB_ROLLBACKWORK(user_), 1);
   EXPECT_EQ(TableFiles(), before);
   EXPECT_EQ(RowCount(people_), 4);  // the deleted row is still in the file

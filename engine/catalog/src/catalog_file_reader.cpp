@@ -245,7 +245,8 @@ class CatalogFileReader {
       if (!ReadItem(lengthBytes, sizeof lengthBytes, kShortIndexLength)) return false;
       std::vector<uint8_t> text(ReadLE16(lengthBytes), 0);
       if (!text.empty() && !ReadItem(text.data(), text.size(), kShortIndexText)) return false;
-      if (!DefineStoredIndex(session_, table, ReadTextField(text.data(), text.size()))) return false;
+      const std::string columns = ReadTextField(text.data(), text.size());
+      if (!DefineStoredIndex(session_, table, columns)) return false;
     }
     return true;
   }
