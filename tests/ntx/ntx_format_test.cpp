@@ -137,6 +137,24 @@ TEST_F(NtxFormatTest, TheFiftyFirstInsertSplitsTheFullLeafFirst) {
             PageImage(10, 1, {{2048, 25, Key(25, 10)}, {1024, 0, std::string(10, '\0')}}));
 }
 
+TEST_F(NtxFormatTest, DumpListsEveryPageWithItsItems) {
+  auto table = MakeTable("NAMES", {{"NAME", 'C', 10, 0}});
+  ASSERT_EQ(k8::CreateIndex(*table, Path("NAMES"), "NAME"), 1);
+  for (int i = 1; i <= 51; ++i) Append(*table, {Key(i, 10)});
+  dynamic_cast<NtxIndex*>(table->IndexAt(1))->Dump(Path("DUMP.TXT"));
+  k8test::Bytes bytes = k8test::ReadBytes(Path("DUMP.TXT"));
+  std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find("Key Expression = NAME\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Key Length = 10   Maximum Keys/Block = 50\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Root = 3072\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Data records are at Level 2 in the hierarchy.\r\n"), std::string::npos);
+  EXPECT_NE(text.find("1024  [26]     0   26 K026      \r\n"), std::string::npos);
+  // Further items indented by 9 spaces, then the pointer in 5 places.
+  EXPECT_NE(text.find("3072  [ 1]  2048   25 K025      \r\n          1024    0 - empty\r\n"),
+            std::string::npos);
+  EXPECT_EQ(text.find("Next Block Available"), std::string::npos);
+}
+
 TEST_F(NtxFormatTest, NumericKeysAreRightAlignedAndZeroFilledToTheKeySize) {
   auto table = MakeTable("AMOUNTS", {{"AMOUNT", 'N', 10, 2}});
   Append(*table, {"12.50"});
