@@ -378,7 +378,7 @@ bool NdxIndex::StepBackward() {
   }
 }
 
-NdxIndex::Regained NdxIndex::RegainPosition() {
+Regained NdxIndex::RegainPosition() {
   std::string key = currentKey_;
   int32_t record = currentRecord_;
   int32_t found = FindStored(key);
@@ -406,33 +406,11 @@ NdxIndex::Regained NdxIndex::RegainPosition() {
 int32_t NdxIndex::MoveStep(bool forward) {
   atStart_ = atEnd_ = false;
   if (currentRecord_ == 0) return MoveEnd(true);
-  Regained state = Regained::kOnEntry;
-  if (path_.empty()) state = RegainPosition();
-  bool moved = false;
-  switch (state) {
-    case Regained::kFailed:
-      return 0;
-    case Regained::kNoEntry:
-      atStart_ = atEnd_ = true;
-      return 0;
-    case Regained::kOnEntry:
-      moved = forward ? StepForward() : StepBackward();
-      break;
-    case Regained::kBeforeEntry:
-      // The record left its place: the entry after the gap is next, the one before it previous.
-      moved = forward || StepBackward();
-      if (!moved && !path_.empty()) TakeLeafEntry();
-      break;
-    case Regained::kPastLast:
-      // Positioned on the last entry, which lies before the gap.
-      moved = !forward;
-      break;
-  }
-  if (!moved) {
-    if (path_.empty()) return 0;
-    (forward ? atEnd_ : atStart_) = true;
-    return 0;
-  }
+  Regained state = path_.empty() ? RegainPosition() : Regained::kOnEntry;
+  bool moved = StepFromRegained(
+      state, forward, [this](bool ahead) { return ahead ? StepForward() : StepBackward(); },
+      [this] { return !path_.empty(); }, [this] { TakeLeafEntry(); }, &atStart_, &atEnd_);
+  if (!moved) return 0;
   TakeLeafEntry();
   return currentRecord_;
 }

@@ -411,7 +411,7 @@ int32_t NtxIndex::MoveEnd(bool first) {
   return currentRecord_;
 }
 
-NtxIndex::Regained NtxIndex::RegainPosition() {
+Regained NtxIndex::RegainPosition() {
   std::string key = currentKey_;
   int32_t record = currentRecord_;
   int32_t found = FindStored(key);
@@ -422,20 +422,20 @@ NtxIndex::Regained NtxIndex::RegainPosition() {
     // Equal keys follow each other in insertion order: walk them to the record.
     for (;;) {
       const NtxPage& page = path_.back();
-      if (page.item(page.current).record == record) return Regained::kOnItem;
+      if (page.item(page.current).record == record) return Regained::kOnEntry;
       if (!StepForward()) return path_.empty() ? Regained::kFailed : Regained::kPastLast;
       const NtxPage& next = path_.back();
-      if (CompareNtxSearch(next.item(next.current).key, key) != 0) return Regained::kBeforeItem;
+      if (CompareNtxSearch(next.item(next.current).key, key) != 0) return Regained::kBeforeEntry;
     }
   }
-  if (!atEnd_ && OnItem()) return Regained::kBeforeItem;
-  if (!atEnd_ && ClimbForward()) return Regained::kBeforeItem;
+  if (!atEnd_ && OnItem()) return Regained::kBeforeEntry;
+  if (!atEnd_ && ClimbForward()) return Regained::kBeforeEntry;
   if (damaged_) return Regained::kFailed;
   // Past the last key: the position is the last item.
   if (MoveEnd(false) == 0) {
     currentKey_ = key;
     currentRecord_ = record;
-    return path_.empty() ? Regained::kFailed : Regained::kNoItem;
+    return path_.empty() ? Regained::kFailed : Regained::kNoEntry;
   }
   currentKey_ = key;
   currentRecord_ = record;
@@ -445,33 +445,11 @@ NtxIndex::Regained NtxIndex::RegainPosition() {
 int32_t NtxIndex::MoveStep(bool forward) {
   atStart_ = atEnd_ = false;
   if (currentRecord_ == 0) return MoveEnd(true);
-  Regained state = Regained::kOnItem;
-  if (path_.empty()) state = RegainPosition();
-  bool moved = false;
-  switch (state) {
-    case Regained::kFailed:
-      return 0;
-    case Regained::kNoItem:
-      atStart_ = atEnd_ = true;
-      return 0;
-    case Regained::kOnItem:
-      moved = forward ? StepForward() : StepBackward();
-      break;
-    case Regained::kBeforeItem:
-      // The record left its place: the item after the gap is next, the one before it previous.
-      moved = forward || StepBackward();
-      if (!moved && !path_.empty()) TakeItem();
-      break;
-    case Regained::kPastLast:
-      // Positioned on the last item, which lies before the gap.
-      moved = !forward;
-      break;
-  }
-  if (!moved) {
-    if (path_.empty()) return 0;
-    (forward ? atEnd_ : atStart_) = true;
-    return 0;
-  }
+  Regained state = path_.empty() ? RegainPosition() : Regained::kOnEntry;
+  bool moved = StepFromRegained(
+      state, forward, [this](bool ahead) { return ahead ? StepForward() : StepBackward(); },
+      [this] { return !path_.empty(); }, [this] { TakeItem(); }, &atStart_, &atEnd_);
+  if (!moved) return 0;
   TakeItem();
   return currentRecord_;
 }
