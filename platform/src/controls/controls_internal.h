@@ -57,7 +57,7 @@ void RealizeControl(HWND hwnd, QWidget* widget);
 template <typename Widget>
 Widget* ControlWidget(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
-  return record ? qobject_cast<Widget*>(record->widget.data()) : nullptr;
+  return record ? qobject_cast<Widget*>(QtState(record).widget.data()) : nullptr;
 }
 
 // Asks the parent for the control's colours (WM_CTLCOLOR) and gives them to the widget.

@@ -62,7 +62,7 @@ void SetDefaultButton(HWND dialog, DialogState* state, int id) {
 // Gives the focus widget the focus again once the dialog is shown.
 void FocusWidgetOf(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
-  if (record && record->widget) record->widget->setFocus(Qt::OtherFocusReason);
+  if (record && QtState(record).widget) QtState(record).widget->setFocus(Qt::OtherFocusReason);
 }
 
 void FocusFirstControl(HWND dialog) {

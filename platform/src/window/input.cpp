@@ -162,7 +162,7 @@ void MoveFocus(HWND hwnd, bool fromWidget) {
   if (hwnd) SendMessage(hwnd, WM_SETFOCUS, old, 0);
   if (!fromWidget && input.focus == hwnd) {
     WindowRecord* record = FindWindowRecord(hwnd);
-    if (record && record->widget) record->widget->setFocus(Qt::OtherFocusReason);
+    if (record && QtState(record).widget) QtState(record).widget->setFocus(Qt::OtherFocusReason);
   }
 }
 
@@ -300,8 +300,8 @@ HWND SetActiveWindow(HWND hwnd) {
   HWND top = detail::TopLevelOf(hwnd);
   if (!top) return old;
   input.active = top;
-  if (WindowRecord* record = FindWindowRecord(top); record && record->widget) {
-    record->widget->activateWindow();
+  if (WindowRecord* record = FindWindowRecord(top); record && QtState(record).widget) {
+    QtState(record).widget->activateWindow();
   }
   if (old != top) {
     if (old) SendMessage(old, WM_ACTIVATE, 0, top);
@@ -317,7 +317,7 @@ HWND SetCapture(HWND hwnd) {
   if (!record) return old;
   if (old && old != hwnd) ReleaseCapture();
   input.capture = hwnd;
-  if (record->widget && record->widget->isVisible()) record->widget->grabMouse();
+  if (QtState(record).widget && QtState(record).widget->isVisible()) QtState(record).widget->grabMouse();
   return old;
 }
 
@@ -325,8 +325,8 @@ bool ReleaseCapture() {
   detail::InputState& input = detail::Input();
   HWND old = input.capture;
   input.capture = 0;
-  if (WindowRecord* record = FindWindowRecord(old); record && record->widget) {
-    record->widget->releaseMouse();
+  if (WindowRecord* record = FindWindowRecord(old); record && QtState(record).widget) {
+    QtState(record).widget->releaseMouse();
   }
   return true;
 }

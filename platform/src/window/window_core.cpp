@@ -1,5 +1,6 @@
 // Window classes and window records: creation, destruction, messages sent to procedures, texts,
-// window and class words, related windows.
+// window and class words, related windows. Records need no Qt: the window layer is asked only
+// for what a realized window needs (its widget, painting, standard controls).
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -8,10 +9,9 @@
 #include "platform/gdi.h"
 #include "platform/handles.h"
 #include "platform/menu.h"
-#include "platform/message_queue.h"
 #include "platform/window.h"
-#include "controls/controls_internal.h"
-#include "window/window_internal.h"
+#include "qt_half.h"
+#include "window/window_record.h"
 
 namespace platform {
 namespace detail {
@@ -28,9 +28,20 @@ WindowRegistry& Registry() {
   return *registry;
 }
 
+// The classes the window layer registers itself ("#32770" is the dialog class).
+bool IsStandardClassName(const std::string& upperName) {
+  static const char* const kNames[] = {"BUTTON", "STATIC",    "EDIT",  "LISTBOX",
+                                       "COMBOBOX", "SCROLLBAR", "#32770"};
+  for (const char* name : kNames) {
+    if (upperName == name) return true;
+  }
+  return false;
+}
+
 std::shared_ptr<ClassEntry> FindClass(const std::string& name) {
-  EnsureStandardClasses();
-  auto it = Registry().classes.find(UpperCase(name));
+  std::string key = UpperCase(name);
+  if (IsStandardClassName(key)) EnsureStandardClasses();
+  auto it = Registry().classes.find(key);
   return it == Registry().classes.end() ? nullptr : it->second;
 }
 
@@ -49,13 +60,19 @@ void Unlink(std::vector<HWND>& list, HWND hwnd) {
   list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
 }
 
+// The screen's size; without the window layer the size it assumes without a screen.
+int ScreenMetric(int index) {
+  if (LoadedQtHalf()) return GetSystemMetrics(index);
+  return index == SM_CXSCREEN ? 1024 : 768;
+}
+
 // Default placement of top-level windows created with CW_USEDEFAULT.
 RECT DefaultTopLevelRect(int x, int y, int width, int height) {
   RECT r;
   r.left = x == CW_USEDEFAULT ? 40 : x;
   r.top = x == CW_USEDEFAULT ? 40 : y;
-  int w = width == CW_USEDEFAULT ? GetSystemMetrics(SM_CXSCREEN) * 3 / 4 : width;
-  int h = width == CW_USEDEFAULT ? GetSystemMetrics(SM_CYSCREEN) * 3 / 4 : height;
+  int w = width == CW_USEDEFAULT ? ScreenMetric(SM_CXSCREEN) * 3 / 4 : width;
+  int h = width == CW_USEDEFAULT ? ScreenMetric(SM_CYSCREEN) * 3 / 4 : height;
   r.right = r.left + std::max(w, 0);
   r.bottom = r.top + std::max(h, 0);
   return r;
@@ -103,21 +120,10 @@ LRESULT CopyTextOut(const std::string& text, WPARAM size, LPARAM buffer) {
 
 void SetRecordText(WindowRecord* record, LPARAM lParam) {
   record->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-  if (!record->IsChild() && record->widget) {
-    record->widget->setWindowTitle(QtText(record->text));
-  }
+  if (record->qt) LoadedQtHalf()->WindowTextChanged(record);
 }
 
 }  // namespace
-
-QString QtText(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString QtText(const char* text, int length) {
-  if (!text) return QString();
-  return length < 0 ? QString::fromLatin1(text) : QString::fromLatin1(text, length);
-}
 
 std::string UpperCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -129,11 +135,6 @@ std::string LowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
-}
-
-std::string AnsiText(const QString& text) {
-  QByteArray bytes = text.toLatin1();
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 WindowRecord* FindWindowRecord(HWND hwnd) {
@@ -150,13 +151,31 @@ void EnsureStandardClasses() {
   WindowRegistry& registry = Registry();
   if (registry.standardRegistered) return;
   registry.standardRegistered = true;
-  RegisterButtonClass();
-  RegisterStaticClass();
-  RegisterEditClass();
-  RegisterListBoxClass();
-  RegisterComboBoxClass();
-  RegisterScrollBarClass();
-  RegisterDialogClass();
+  QtHalfNow().RegisterStandardClasses();
+}
+
+int BorderOf(const WindowRecord* record) {
+  return record->IsChild() && (record->style & WS_BORDER) && !record->cls->nativeWidget ? 1 : 0;
+}
+
+RECT ClientRectOf(const WindowRecord* record) {
+  RECT r;
+  if (record->cls->nativeWidget) {
+    r.right = record->rect.Width();
+    r.bottom = record->rect.Height();
+    return r;
+  }
+  // A menu bar needs the window layer (menus are made there), so without it there is none.
+  const QtHalf* half = LoadedQtHalf();
+  int menuBar = half ? half->MenuBarHeight(record) : 0;
+  int border = BorderOf(record);
+  int width = record->rect.Width() - 2 * border;
+  int height = record->rect.Height() - 2 * border - menuBar;
+  if (record->vscroll.Shown()) width -= kScrollBarThickness;
+  if (record->hscroll.Shown()) height -= kScrollBarThickness;
+  r.right = std::max(width, 0);
+  r.bottom = std::max(height, 0);
+  return r;
 }
 
 }  // namespace detail
@@ -165,7 +184,10 @@ using detail::FindWindowRecord;
 using detail::WindowRecord;
 
 bool RegisterClass(const WNDCLASS& wc) {
-  detail::EnsureStandardClasses();
+  // A program's class never takes a standard class's name.
+  if (detail::IsStandardClassName(detail::UpperCase(wc.lpszClassName))) {
+    detail::EnsureStandardClasses();
+  }
   return detail::AddClass(wc, false, false);
 }
 
@@ -221,7 +243,8 @@ HWND CreateWindow(const std::string& className, const std::string& windowName, u
       record->menu = LoadMenu(instance, cls->wc.lpszMenuName);
     }
   }
-  if (detail::GuiAvailable() && !cls->nativeWidget) detail::MakeWindowWidget(record);
+  const detail::QtHalf* half = detail::LoadedQtHalf();
+  if (half && half->GuiAvailable() && !cls->nativeWidget) half->RealizeWindow(record);
 
   LPARAM createParam = reinterpret_cast<LPARAM>(lpParam);
   if (SendMessage(hwnd, WM_NCCREATE, 0, createParam) == 0 ||
@@ -230,8 +253,7 @@ HWND CreateWindow(const std::string& className, const std::string& windowName, u
     return 0;
   }
   if (!IsWindow(hwnd)) return 0;  // the procedure destroyed it
-  RECT client;
-  GetClientRect(hwnd, &client);
+  RECT client = detail::ClientRectOf(record);
   SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
   SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(record->rect.left, record->rect.top));
   if ((style & WS_VISIBLE) && IsWindow(hwnd)) ShowWindow(hwnd, SW_SHOW);
@@ -247,17 +269,17 @@ bool DestroyWindow(HWND hwnd) {
   SendMessage(hwnd, WM_DESTROY, 0, 0);
   for (HWND child : std::vector<HWND>(record->children)) DestroyWindow(child);
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
-  detail::ForgetWindowInQueue(hwnd);
-  detail::ForgetWindowFocus(hwnd);
+  const detail::QtHalf* half = detail::LoadedQtHalf();
+  if (half) half->WindowDestroyed(hwnd);
   if (WindowRecord* p = FindWindowRecord(record->parent)) detail::Unlink(p->children, hwnd);
   if (WindowRecord* o = FindWindowRecord(record->owner)) detail::Unlink(o->owned, hwnd);
   detail::Unlink(detail::Registry().windows, hwnd);
   if (record->menu != 0 && !record->IsChild()) DestroyMenu(record->menu);
   record->cls->liveWindows--;
-  if (record->widget) detail::DiscardWidget(record->widget);
+  if (half) half->ReleaseWindowState(record);
   ReleaseHandle(hwnd);
   delete record;
-  if (!detail::InsideQtEntry()) detail::DeleteDiscardedWidgets();
+  if (half) half->DeleteDiscardedWidgets();
   return true;
 }
 
@@ -296,7 +318,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       detail::DefaultPaint(hwnd);
       return 0;
     case WM_ERASEBKGND:
-      return detail::EraseBackground(hwnd, static_cast<HDC>(wParam)) ? 1 : 0;
+      return detail::QtHalfNow().EraseBackground(hwnd, static_cast<HDC>(wParam)) ? 1 : 0;
     case WM_SETREDRAW:
       record->redraw = wParam != 0;
       if (record->redraw) InvalidateRect(hwnd, nullptr, true);
@@ -467,7 +489,9 @@ uint16_t SetClassWord(HWND hwnd, int offset, uint16_t value) {
     uint16_t old = *field;
     *field = value;
     if (offset == GCW_HCURSOR || offset == GCW_HBRBACKGROUND) {
-      detail::ClassLookChanged(record->cls.get());
+      if (const detail::QtHalf* half = detail::LoadedQtHalf()) {
+        half->ClassLookChanged(record->cls.get());
+      }
     }
     return old;
   }
