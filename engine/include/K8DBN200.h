@@ -11,6 +11,8 @@
 
 #include <stdint.h>
 
+#include "K8DBN200_constants.h"
+
 #if defined(__GNUC__)
 #define K8_API __attribute__((visibility("default")))
 #else

@@ -45,14 +45,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mailbox-init: %s\n", problem.c_str());
     return 1;
   }
-  K8USER user = db->DB_INIT("MBXINIT", 0);
+  K8USER user = db->DB_INIT("MBXINIT", K8Init_SingleUser);
   if (!user) return 1;
   bool ok = mailbox::CreateMailboxCatalog(*db, user, directory, &problem);
   int added = 0;
   if (ok && samples) {
     // A fresh session, as the address book will open the catalog.
     db->DB_EXIT(user);
-    user = db->DB_INIT("MBXINIT", 0);
+    user = db->DB_INIT("MBXINIT", K8Init_SingleUser);
     added = mailbox::AddSampleAddresses(*db, user, directory, &problem);
     ok = added > 0;
   }
