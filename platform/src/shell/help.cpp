@@ -84,6 +84,10 @@ std::string HelpDirectory() {
     if (std::filesystem::is_directory(dir / "docs" / "help", ec)) {
       return (dir / "docs" / "help").string();
     }
+    // An installed program: <prefix>/bin beside <prefix>/share/k8db/help.
+    if (std::filesystem::is_directory(dir / "share" / "k8db" / "help", ec)) {
+      return (dir / "share" / "k8db" / "help").string();
+    }
     if (dir == dir.root_path()) break;
   }
   return (std::filesystem::current_path(ec) / "docs" / "help").string();
