@@ -2,7 +2,7 @@
 #   lib/       libK8DBN200, libK8LIB200, libk8platform, libk8platform-qt (versioned sonames,
 #              RUNPATH $ORIGIN), pkgconfig/k8db.pc, cmake/K8DB/ (find_package(K8DB))
 #   include/k8db/  K8DBN200.h, K8DBN200_constants.h, k8db.hpp (the C++ layer)
-#   bin/       mailbox, mailbox-init, k8db, k8demo
+#   bin/       mailbox, mailbox-init, k8db, k8view, k8demo
 #   share/     applications/mailbox.desktop, icons, k8db/help (the address book's help),
 #              doc/k8db (reference pages, HTML reference when Doxygen built it, examples)
 set(K8_LIBRARIES K8DBN200 K8LIB200 k8platform_core k8platform_qt)
@@ -51,7 +51,7 @@ configure_file(packaging/k8db.pc.in ${CMAKE_BINARY_DIR}/packaging/k8db.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/k8db.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-foreach(program mailbox mailbox-init k8db k8demo)
+foreach(program mailbox mailbox-init k8db k8view k8demo)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

@@ -1,6 +1,7 @@
 // Conditions over a table of 1,000,000 rows (K8_BENCH_ROWS to change it): one an index serves
 // by equality, one an index serves by a key prefix, and one no index serves. For each, the rows
-// found, the records the data file read (rows visited) and the time of one full walk.
+// found, the records the data file read (rows visited) and the time of one full walk. And a long
+// condition's cost per character of its text.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -126,6 +127,28 @@ void BM_Unindexed(benchmark::State& state) {
 
 }  // namespace
 
+// A long condition, one predicate per 15 characters, compiled and evaluated up to the first row
+// found (the first row in storage order fails it only at its last predicate): the time per
+// character stays flat as the text grows when compiling and evaluating are linear in it.
+void BM_LongCondition(benchmark::State& state) {
+  ConditionTable& bench = Table();
+  if (!bench.ok) return state.SkipWithError("cannot make the table");
+  DB_SETORDER(bench.user, bench.table, "");
+  std::string condition = "(";
+  while (condition.size() < static_cast<size_t>(state.range(0))) condition += "AGE = 999 .OR. ";
+  condition += "AGE >= 0)";
+  for (auto _ : state) {
+    uint8_t more = 0;
+    DB_GETFIRSTROWWHERE(bench.user, bench.table, condition.c_str(), &more);
+    if (!more) state.SkipWithError("no row found");
+  }
+  state.counters["characters"] = static_cast<double>(condition.size());
+  state.counters["ns_per_character"] = benchmark::Counter(
+      static_cast<double>(condition.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_LongCondition)->Arg(10000)->Arg(70000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexedEquality)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexedPrefix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Unindexed)->Unit(benchmark::kMillisecond);

@@ -48,6 +48,7 @@ struct FileLayerState {
   std::vector<HandleEntry> entries;  // handle h is entries[h - 1]; fd -1 marks a free entry
   int writesBeforeFault = -1;        // -1: no fault injected
   DosError faultError = dos::kDiskFull;
+  int faultsLeft = -1;               // writes still to fail; -1: every one until cleared
 };
 
 FileLayerState& State() {
@@ -227,7 +228,10 @@ DosError DosWrite(DosHandle handle, const void* buffer, uint32_t count, uint32_t
   if (done) *done = 0;
   return WithHandle(handle, [&](FileLayerState& state, HandleEntry& entry) {
     if (!CanWrite(*entry.file)) return dos::kAccessDenied;
-    if (state.writesBeforeFault == 0) return state.faultError;
+    if (state.writesBeforeFault == 0) {
+      if (state.faultsLeft > 0 && --state.faultsLeft == 0) state.writesBeforeFault = -1;
+      return state.faultError;
+    }
     const auto* bytes = static_cast<const char*>(buffer);
     uint32_t total = 0;
     while (total < count) {
@@ -355,11 +359,12 @@ DosError DosSetFileTime(DosHandle handle, uint16_t dosDate, uint16_t dosTime) {
   });
 }
 
-void SetWriteFaultAfter(int writesBeforeFailure, DosError error) {
+void SetWriteFaultAfter(int writesBeforeFailure, DosError error, int failingWrites) {
   FileLayerState& state = State();
   std::lock_guard<std::mutex> guard(state.mutex);
   state.writesBeforeFault = writesBeforeFailure < 0 ? -1 : writesBeforeFailure;
   state.faultError = error;
+  state.faultsLeft = failingWrites > 0 ? failingWrites : -1;
 }
 
 }  // namespace platform

@@ -39,6 +39,7 @@ struct QtHalf {
   bool (*EraseBackground)(HWND hwnd, HDC hdc);
   int (*ShowMessageBox)(const MessageBoxCall& call);  // the GUI form of MessageBox
   void (*Beep)();
+  void (*AddResources)(const unsigned char* rccData);  // a module's pictures
   // The forwarded public calls.
 #define K8_QT_CALL(field, result, name, parameters, arguments) result(*field) parameters;
 #include "qt_half_calls.h"

@@ -6,12 +6,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "platform/resource_data.h"
 
 namespace platform {
 namespace detail {
 namespace {
 
 const QtHalf* g_half = nullptr;
+
+// Resource trees of modules registered before the window layer was loaded.
+std::vector<const unsigned char*>& PendingResources() {
+  static auto* pending = new std::vector<const unsigned char*>();
+  return *pending;
+}
 
 // The Qt layer lies beside the core library (the build folder, or the installed library folder).
 std::string QtHalfPath() {
@@ -27,7 +36,11 @@ std::string QtHalfPath() {
 
 }  // namespace
 
-void AttachQtHalf(const QtHalf* half) { g_half = half; }
+void AttachQtHalf(const QtHalf* half) {
+  g_half = half;
+  for (const unsigned char* data : PendingResources()) half->AddResources(data);
+  PendingResources().clear();
+}
 
 const QtHalf* LoadedQtHalf() { return g_half; }
 
@@ -44,6 +57,21 @@ const QtHalf& QtHalfNow() {
 }
 
 }  // namespace detail
+
+bool GuiRunning() {
+  const detail::QtHalf* half = detail::LoadedQtHalf();
+  return half && half->GuiAvailable();
+}
+
+void RegisterModuleResources(const unsigned char* rccData, size_t size) {
+  // Qt reads the tree in place: the copy lives as long as the process.
+  auto* copy = new std::vector<unsigned char>(rccData, rccData + size);
+  if (detail::g_half) {
+    detail::g_half->AddResources(copy->data());
+  } else {
+    detail::PendingResources().push_back(copy->data());
+  }
+}
 
 #define K8_QT_CALL(field, result, name, parameters, arguments) \
   result name parameters { return detail::QtHalfNow().field arguments; }

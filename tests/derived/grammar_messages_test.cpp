@@ -153,7 +153,7 @@ const RestrictCase kRestrictCases[] = {
     {"UnknownColumn", "CUSTOMER RESTRICT ( NOPE = 1 )", 17, "CUSTOMER"},
     {"NoComparison", "CUSTOMER RESTRICT ( CUST )", 17, "CUSTOMER"},
     {"BadConnector", "CUSTOMER RESTRICT ( CUST = 1 .XOR. CUST = 2 )", 17, "CUSTOMER"},
-    {"MixedLiteral", "ITEMS RESTRICT ( PRICE * 2 > ^10^ )", 14, "ITEMS"},
+    {"MixedLiteral", "ITEMS RESTRICT ( PRICE * ^2^ > 10 )", 14, "ITEMS"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Restrict, RestrictMessagesTest, ::testing::ValuesIn(kRestrictCases),
@@ -168,6 +168,45 @@ TEST_F(DerivedTest, RestrictSeesOnlyTheVisibleColumns) {
             std::string::npos);
   EXPECT_EQ(messages[1], "Syntax error in RESTRICT expression.");
   EXPECT_EQ(messages[2], kSummary);
+}
+
+// Deep nesting is refused with a syntax message (it overflowed the parser's stack): parentheses
+// nest up to 100 deep, and an expression applies up to 250 binary operators; a RESTRICT
+// condition's groups nest up to 100 deep.
+std::string Nested(int depth, const std::string& inner) {
+  return std::string(depth, '(') + inner + std::string(depth, ')');
+}
+
+TEST_F(DerivedTest, NestingUpToTheLimitsIsAccepted) {
+  EXPECT_EQ(Create("Deep", Nested(100, "CUSTOMER")), 1) << ::testing::PrintToString(TakeMessages());
+  std::string chain = "CUSTOMER";
+  for (int i = 0; i < 250; ++i) chain += " UNION CUSTOMER";
+  EXPECT_EQ(Create("Long", chain), 1) << ::testing::PrintToString(TakeMessages());
+  EXPECT_EQ(Create("Groups", "CUSTOMER RESTRICT " + Nested(101, "CUST = 1")), 1)
+      << ::testing::PrintToString(TakeMessages());
+}
+
+TEST_F(DerivedTest, DeepNestingIsASyntaxError) {
+  for (int depth : {101, 10000, 70000}) {
+    EXPECT_EQ(Create("Bad", Nested(depth, "CUSTOMER")), 0);
+    EXPECT_EQ(TakeMessages(),
+              (std::vector<std::string>{
+                  AtPosition(101, "Too many nested parentheses in relational expression."),
+                  kSummary}));
+  }
+  std::string chain = "CUSTOMER";
+  for (int i = 0; i < 10000; ++i) chain += " UNION CUSTOMER";
+  EXPECT_EQ(Create("Bad", chain), 0);
+  EXPECT_EQ(TakeMessages(),
+            (std::vector<std::string>{
+                AtPosition(3765, "Too many operators in relational expression."), kSummary}));
+  for (int depth : {102, 70000}) {
+    EXPECT_EQ(Create("Bad", "CUSTOMER RESTRICT " + Nested(depth, "CUST = 1")), 0);
+    EXPECT_EQ(TakeMessages(),
+              (std::vector<std::string>{"Too many nested parentheses in RESTRICT expression.",
+                                        kSummary}));
+  }
+  EXPECT_EQ(Definition("Bad"), nullptr);
 }
 
 // The catalog side refuses SET ORDER before the grammar sees it.

@@ -204,3 +204,63 @@ TEST_F(TablesTest, EndingTheSessionClosesTablesAndRollsBack) {
 
 }  // namespace
 }  // namespace k8test
+
+namespace k8test {
+namespace {
+
+// A damaged catalog gives a column another width than its field has in the data file (the
+// backup damaged alike, so no restructure runs). The text length calls answer the catalog's
+// width and callers size their buffers by it: the table is refused at opening instead.
+class DamagedWidthTest : public TablesTest {
+ protected:
+  void WriteDamagedCatalog(int16_t nameWidth) {
+    ASSERT_EQ(DB_UNLOADCATALOG(user_, "DATA"), 1);
+    namespace fs = std::filesystem;
+    fs::remove(Path("DAMAGED.SC"));
+    const K8CAT catalog = DB_CREATECATALOG(user_, "DATA", Path("DAMAGED.SC").c_str());
+    const K8TDEF people = Table(catalog, "People", "PEOPLE.DBF", "PEOP");
+    Column(people, "ID", kCharacter, 6);
+    Column(people, "NAME", kCharacter, nameWidth);
+    ASSERT_EQ(DB_DEFINEPK(user_, people, "ID"), 1);
+    ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1) << Joined(TakeMessages());
+    fs::copy_file(Path("DAMAGED.SC"), Path("DATA.SC"), fs::copy_options::overwrite_existing);
+    fs::copy_file(Path("DAMAGED.SC"), ExistingFile("DATA.sco"),
+                  fs::copy_options::overwrite_existing);
+    fs::last_write_time(ExistingFile("DATA.sco"), fs::last_write_time(Path("DATA.SC")));
+    ASSERT_EQ(DB_LOADCATALOG(user_, "DATA", Path("DATA.SC").c_str()), 1) << Joined(TakeMessages());
+    ASSERT_EQ(DB_OPENCATALOG(user_, "DATA"), 1) << Joined(TakeMessages());
+  }
+};
+
+TEST_F(DamagedWidthTest, AColumnNarrowerOrWiderThanItsFieldRefusesTheTable) {
+  MakeCatalog([&](K8CAT catalog) {
+    const K8TDEF people = Table(catalog, "People", "PEOPLE.DBF", "PEOP");
+    Column(people, "ID", kCharacter, 6);
+    Column(people, "NAME", kCharacter, 10);
+    ASSERT_EQ(DB_DEFINEPK(user_, people, "ID"), 1);
+  });
+  const K8TABLE people = DB_OPENTABLE(user_, "People");
+  ASSERT_NE(people, 0) << Joined(TakeMessages());
+  AddRow(people, {{"ID", "A1"}, {"NAME", "ABCDEFGHIJ"}});
+  ASSERT_EQ(DB_CLOSETABLE(user_, people), 1);
+  for (int16_t width : {0, 3, 12}) {
+    lastId_ = 0;
+    WriteDamagedCatalog(width);
+    EXPECT_EQ(DB_OPENTABLE(user_, "People"), 0) << width;
+    EXPECT_EQ(TakeMessages(),
+              (Messages{"Table \"People\" - the column \"NAME\" does not agree with its field in "
+                        "the data file.",
+                        "Error in \"DB_OpenTable\"."}));
+    EXPECT_TRUE(session().openTables.empty());
+  }
+  // The right width opens it again, the row as it was.
+  lastId_ = 0;
+  WriteDamagedCatalog(10);
+  const K8TABLE again = Open("People");
+  uint8_t found = 0;
+  ASSERT_EQ(DB_GETFIRSTROW(user_, again, &found), 1);
+  EXPECT_EQ(Text(again, "NAME"), "ABCDEFGHIJ");
+}
+
+}  // namespace
+}  // namespace k8test

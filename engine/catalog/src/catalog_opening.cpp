@@ -3,6 +3,7 @@
 
 #include "catalog/catalog_lifecycle.h"
 #include "catalog_opening_steps.h"
+#include "catalog_sharing.h"
 #include "catalog_restructure_steps.h"
 #include "frame/engine_state.h"
 #include "frame/notify.h"
@@ -58,6 +59,7 @@ bool BringTablesInLine(Session& session, Catalog& catalog) {
   }
   if (!unchanged && !WriteCatalogBackup(session, catalog)) return false;
   newFiles.Commit();
+  AlignCompanionNames(catalog);
   DeleteIndexFilesToRebuild(catalog, old.get());
   DeleteOldFormatIndexFiles(catalog);
   old.reset();
@@ -86,8 +88,7 @@ bool OpenCatalog(Session& session, const TextArg& name) {
   if (!catalog->opened) {
     AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
   }
-  // A network session will reopen the catalog file with deny-write sharing here, once network
-  // sessions are part of the build.
+  if (IsNetworkSession(session)) KeepCatalogShared(*catalog);
   return catalog->opened;
 }
 

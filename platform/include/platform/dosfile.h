@@ -177,7 +177,10 @@ K8_PLATFORM_API DosError DosSetFileTime(DosHandle handle, uint16_t dosDate, uint
 K8_PLATFORM_API uint64_t DiskFreeBytes(const std::string& path);
 
 // Fault injection for tests: after `writesBeforeFailure` more successful DosWrite calls, every
-// following DosWrite fails with `error` (writing nothing) until cleared with -1. Process-wide.
-K8_PLATFORM_API void SetWriteFaultAfter(int writesBeforeFailure, DosError error = dos::kDiskFull);
+// following DosWrite fails with `error` (writing nothing) until cleared with -1; with
+// `failingWrites` above 0 only that many fail and later writes succeed again (a passing fault).
+// Process-wide.
+K8_PLATFORM_API void SetWriteFaultAfter(int writesBeforeFailure, DosError error = dos::kDiskFull,
+                                        int failingWrites = -1);
 
 }  // namespace platform

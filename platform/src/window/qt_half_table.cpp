@@ -4,6 +4,7 @@
 #include "qt_half.h"
 
 #include <QApplication>
+#include <QResource>
 
 #include "controls/controls_internal.h"
 #include "dialog/dialog_internal.h"
@@ -44,6 +45,8 @@ void Beep() {
   if (GuiAvailable()) QApplication::beep();
 }
 
+void AddResources(const unsigned char* rccData) { QResource::registerResource(rccData); }
+
 const QtHalf kQtHalf = {
     GuiAvailable,
     RegisterStandardClasses,
@@ -57,6 +60,7 @@ const QtHalf kQtHalf = {
     EraseBackground,
     platform::QtMessageBox,
     Beep,
+    AddResources,
 #define K8_QT_CALL(field, result, name, parameters, arguments) &platform::name,
 #include "qt_half_calls.h"
 #undef K8_QT_CALL

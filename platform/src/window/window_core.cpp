@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/code_page.h"
 #include "platform/gdi.h"
 #include "platform/handles.h"
 #include "platform/menu.h"

@@ -18,10 +18,16 @@ class QDialog;
 
 namespace platform::detail {
 
-// Texts of the system are single-byte (the ANSI code page); Qt sees them as Latin-1, so that every
-// byte survives the way through a widget and lengths stay byte counts.
+// Texts of the system are single-byte in the ANSI code page 1252 (platform/code_page.h); these
+// are the one conversion to and from Qt's texts. Every byte maps to one QChar, so lengths and
+// positions stay byte counts.
 QString QtText(const std::string& text);
 QString QtText(const char* text, int length);
+// Texts typed or pasted by the user: false, with the first character the code page has no place
+// for in *unmapped, when the text cannot be stored as it is.
+bool AnsiTextChecked(const QString& text, std::string* out, QString* unmapped);
+// Texts from the host (font and printer names, the clipboard): a character without a place in
+// the code page becomes "?", as Windows' own conversion does.
 std::string AnsiText(const QString& text);
 // The Qt part of a window record, made on first use.
 struct WindowQtState {

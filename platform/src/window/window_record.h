@@ -57,6 +57,9 @@ struct WindowRecord {
   // The Qt window layer's part of the record (widget, backing image, update region); made by
   // that layer when it first needs it, so that records of a program without windows stay Qt-free.
   mutable WindowQtState* qt = nullptr;
+  bool hasHelpTopic = false;     // F1 opens helpKeyword's topic of helpFile (SetHelpTopic)
+  std::string helpFile;
+  std::string helpKeyword;
 
   bool Visible() const { return (style & WS_VISIBLE) != 0; }
   bool Enabled() const { return (style & WS_DISABLED) == 0; }
