@@ -379,20 +379,17 @@ bool Shell::Transfer(const std::string& arguments, bool import) {
   return Report(k8db::detail::Failure(import ? "DB_IMPORTASCII" : "DB_EXPORTASCII"));
 }
 
-// Every index the table can be ordered by on one or two of its columns must hold exactly the
-// rows a walk in record order finds: no row missing, none twice, none that is not there.
+// Every index the table can be ordered by on one or two of its columns must hold the same rows:
+// none missing, none twice. The indexes are compared with each other (the engine walks a table
+// through an index even in its default order), and the live rows with the records of the file.
 bool Shell::Check(const std::string& name) {
   if (name.empty()) return Fail("usage: .check TABLE");
-  // A fresh instance walks in record order (an order once set stays on an instance).
-  instances_.erase(Upper(name));
   k8db::Table* table = Instance(name);
   if (!table) return false;
   auto columns = table->Columns();
   if (!columns.ok()) return Report(columns.error());
   const K8USER user = session_->handle().get();
   const K8TABLE handle = table->handle().get();
-  DB_ENABLEERRORHANDLING(user, 0);
-  auto recordOrder = References(user, handle);
   std::vector<std::string> orders;
   for (const auto& a : *columns) {
     orders.push_back(a.name);
@@ -400,30 +397,46 @@ bool Shell::Check(const std::string& name) {
       if (a.name != b.name) orders.push_back(a.name + " + " + b.name);
     }
   }
-  int checked = 0;
-  int faults = 0;
+  DB_ENABLEERRORHANDLING(user, 0);
+  std::vector<std::pair<std::string, std::multiset<std::string>>> walks;
+  bool unreadable = false;
   for (const std::string& order : orders) {
     if (!DB_SETORDER(user, handle, order.c_str())) {
       DB_CLEARWARNINGS(user);
       continue;
     }
-    ++checked;
-    auto inOrder = References(user, handle);
-    if (!recordOrder || !inOrder) {
+    auto references = References(user, handle);
+    if (!references) {
       err_ << "index " << order << ": cannot be read\n";
-      ++faults;
-    } else if (*inOrder != *recordOrder) {
-      err_ << "index " << order << ": " << inOrder->size() << " entries for "
-           << recordOrder->size() << " rows, or other rows than the table's\n";
-      ++faults;
+      unreadable = true;
+      continue;
     }
+    walks.emplace_back(order, std::move(*references));
   }
+  int32_t records = 0;
+  bool counted = DB_GETNUMROWS(user, handle, &records) != 0;
   DB_CLEARWARNINGS(user);
   DB_ENABLEERRORHANDLING(user, 1);
-  if (!recordOrder) return Fail("the rows of " + name + " cannot be read");
-  out_ << name << ": " << recordOrder->size() << " rows, " << checked << " indexes checked, "
-       << faults << (faults == 1 ? " fault" : " faults") << "\n";
-  if (faults) return Fail("indexes of " + name + " do not match the rows (.reindex " + name + ")");
+  // The rows the fullest index holds stand for the table's rows.
+  const std::multiset<std::string>* rows = nullptr;
+  for (const auto& walk : walks) {
+    if (!rows || walk.second.size() > rows->size()) rows = &walk.second;
+  }
+  int faults = unreadable ? 1 : 0;
+  for (const auto& [order, references] : walks) {
+    if (references == *rows) continue;
+    ++faults;
+    err_ << "index " << order << ": " << references.size() << " entries for " << rows->size()
+         << " rows, or other rows than the table's\n";
+  }
+  size_t live = rows ? rows->size() : 0;
+  out_ << name << ": " << live << " rows, " << walks.size() << " indexes checked, " << faults
+       << (faults == 1 ? " fault" : " faults") << "\n";
+  if (counted && static_cast<size_t>(records) > live) {
+    out_ << name << ": the file holds " << records << " records: deleted rows (.pack " << name
+         << "), or rows that no index holds\n";
+  }
+  if (faults) return Fail("indexes of " + name + " do not match its rows (.reindex " + name + ")");
   return true;
 }
 
