@@ -64,12 +64,14 @@ bool GuiRunning() {
 }
 
 void RegisterModuleResources(const unsigned char* rccData, size_t size) {
-  // Qt reads the tree in place: the copy lives as long as the process.
-  auto* copy = new std::vector<unsigned char>(rccData, rccData + size);
+  // Qt reads the tree in place: the copies live as long as the process (their bytes stay where
+  // they are when the list grows).
+  static auto* copies = new std::vector<std::vector<unsigned char>>();
+  const unsigned char* copy = copies->emplace_back(rccData, rccData + size).data();
   if (detail::g_half) {
-    detail::g_half->AddResources(copy->data());
+    detail::g_half->AddResources(copy);
   } else {
-    detail::PendingResources().push_back(copy->data());
+    detail::PendingResources().push_back(copy);
   }
 }
 
