@@ -121,6 +121,9 @@ void ShowBusyWindow(const char* text) {
     SetBusyText(text);
     return;
   }
+  // A program without windows a user sees (a command-line tool) gets no busy window, and no
+  // window layer is started for one.
+  if (!IsGuiApplication()) return;
   busy.text = text;
   busy.savedCursor = SetCursor(LoadCursor(0, IDC_WAIT));
   ShowCursor(true);
