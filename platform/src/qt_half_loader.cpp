@@ -58,7 +58,8 @@ const QtHalf& QtHalfNow() {
 
 }  // namespace detail
 
-bool GuiRunning() {
+// Answered by the core, so that asking loads no window layer.
+bool IsGuiApplication() {
   const detail::QtHalf* half = detail::LoadedQtHalf();
   return half && half->GuiAvailable();
 }

@@ -23,8 +23,5 @@ K8_PLATFORM_API void ApplyApplicationLook();
 K8_PLATFORM_API bool IsGuiApplication();
 // The running program's instance handle (non-zero once asked for).
 K8_PLATFORM_API HINSTANCE ProgramInstance();
-// True while windows are realized as widgets (a Qt Widgets application runs). Without it,
-// windows are records only; what exists only to be looked at (a busy window) can be left out.
-K8_PLATFORM_API bool GuiRunning();
 
 }  // namespace platform

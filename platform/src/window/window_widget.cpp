@@ -451,9 +451,3 @@ void ConnectScrollBar(QScrollBar* bar, HWND target, UINT message, HWND control) 
 }
 
 }  // namespace platform::detail
-
-namespace platform {
-
-bool IsGuiApplication() { return detail::GuiAvailable(); }
-
-}  // namespace platform

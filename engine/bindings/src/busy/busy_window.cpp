@@ -114,8 +114,6 @@ void SetBusyText(const char* text) {
 }
 
 void ShowBusyWindow(const char* text) {
-  // A program without windows on the screen (a console program) has nobody to show it to.
-  if (!platform::GuiRunning()) return;
   BusyState& busy = Busy();
   if (busy.busyWindow != 0) {
     SetBusyText(text);
