@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QResource>
 
+#include <vector>
+
 #include "controls/controls_internal.h"
 #include "dialog/dialog_internal.h"
 #include "window/input_internal.h"
@@ -45,7 +47,24 @@ void Beep() {
   if (GuiAvailable()) QApplication::beep();
 }
 
-void AddResources(const unsigned char* rccData) { QResource::registerResource(rccData); }
+// The modules' pictures stay registered while the layer is loaded: until the process ends, when
+// they go before Qt itself does (this library's destructors run before those of Qt's).
+class ModuleResources {
+ public:
+  void Add(const unsigned char* rccData) {
+    if (QResource::registerResource(rccData)) trees_.push_back(rccData);
+  }
+  ~ModuleResources() {
+    for (const unsigned char* tree : trees_) QResource::unregisterResource(tree);
+  }
+
+ private:
+  std::vector<const unsigned char*> trees_;
+};
+
+ModuleResources g_moduleResources;
+
+void AddResources(const unsigned char* rccData) { g_moduleResources.Add(rccData); }
 
 const QtHalf kQtHalf = {
     GuiAvailable,
