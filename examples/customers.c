@@ -7,6 +7,7 @@
  *
  *   cc customers.c $(pkg-config --cflags --libs k8db) -o customers
  */
+#define _POSIX_C_SOURCE 200809L /* mkdtemp */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
