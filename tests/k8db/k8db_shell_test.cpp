@@ -247,6 +247,24 @@ TEST_F(K8dbShellTest, CheckFindsIndexesThatLostARow) {
   EXPECT_NE(run.err.find("index CUST_ID: 3 entries for 4 rows"), std::string::npos) << run.err;
 }
 
+TEST_F(K8dbShellTest, ReindexMendsAnIndexAndPackDropsDeletedRows) {
+  // An index that lost a row, as above, is rebuilt from the table.
+  const std::string saved = ReadFile(dir_.file("ORD002.NDX"));
+  ASSERT_EQ(Shell({"shop.sc", "-c", ".add Orders ORDER_ID = 13, CUST_ID = 2"}).exitCode, 0);
+  WriteFile(dir_.file("ORD002.NDX"), saved);
+  ShellRun run = Shell({"shop.sc", "-c", ".reindex Orders", "-c", ".check Orders"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "Orders: 4 rows, 2 indexes checked, 0 faults\n");
+  // Deleted rows stay in the file until it is packed.
+  ASSERT_EQ(Shell({"shop.sc", "-c", ".delete Orders ( ORDER_ID > 11 )"}).exitCode, 0);
+  run = Shell({"shop.sc", "-c", ".check Orders"});
+  EXPECT_NE(run.out.find("the file holds 4 records"), std::string::npos) << run.out;
+  run = Shell({"shop.sc", "-c", ".pack Orders", "-c", ".check Orders"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "Orders: 2 rows, 2 indexes checked, 0 faults\n");
+  EXPECT_EQ(Shell({"shop.sc", "-c", ".pack"}).exitCode, 1);
+}
+
 TEST_F(K8dbShellTest, ExportsAndImportsDelimitedFiles) {
   ShellRun run = Shell({"shop.sc", "-c", ".export Orders orders.txt ,"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
