@@ -8,6 +8,7 @@
 #include "frame/notify.h"
 #include "frame/warnings.h"
 #include "messages.h"
+#include "storage/redo_journal.h"
 
 namespace k8::catalog {
 namespace {
@@ -56,7 +57,15 @@ bool BringTablesInLine(Session& session, Catalog& catalog) {
     InternalFailure(session, kPutInPlaceFailed);
     return false;
   }
-  if (!unchanged && !WriteCatalogBackup(session, catalog)) return false;
+  // Once the backup records the new state the index files that no longer fit must not stay:
+  // they are named first, for a process killed before they are deleted.
+  if (!MarkIndexFilesInWork(session, catalog, IndexFilesToRebuild(catalog, old.get()))) {
+    return false;
+  }
+  if (!unchanged && !WriteCatalogBackup(session, catalog)) {
+    RemoveIndexFilesInWork(catalog);
+    return false;
+  }
   newFiles.Commit();
   DeleteIndexFilesToRebuild(catalog, old.get());
   DeleteOldFormatIndexFiles(catalog);
@@ -77,6 +86,16 @@ bool OpenCatalog(Session& session, const TextArg& name) {
     return false;
   }
   if (catalog->opened) return true;
+  // A commit cut short by a crash is completed (or, when its journal was not complete, which
+  // means no table file had been touched, dropped) before the files are looked at.
+  std::string recoveryMessage;
+  if (RecoverRedoJournal(RedoJournalPath(catalog->FilePath()), &recoveryMessage) ==
+      RedoRecovery::kFailed) {
+    AddMessage(session, recoveryMessage);
+    AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
+    return false;
+  }
+  DeleteIndexFilesLeftInWork(*catalog);
   for (const auto& table : catalog->tables) RenumberIndexes(*table);
   // The storage layer charges its file messages to this session.
   Engine().currentUser = session.ownHandle;
