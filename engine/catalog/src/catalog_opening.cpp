@@ -1,6 +1,7 @@
 // DB_OPENCATALOG: the opening procedure, step by step (the steps live in catalog_opening_*.cpp).
 #include "catalog/catalog_opening.h"
 
+#include "catalog/catalog_claim.h"
 #include "catalog/catalog_lifecycle.h"
 #include "catalog_opening_steps.h"
 #include "catalog_restructure_steps.h"
@@ -86,6 +87,10 @@ bool OpenCatalog(Session& session, const TextArg& name) {
     return false;
   }
   if (catalog->opened) return true;
+  if (!ClaimCatalog(session, *catalog)) {
+    AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
+    return false;
+  }
   // A commit cut short by a crash is completed (or, when its journal was not complete, which
   // means no table file had been touched, dropped) before the files are looked at.
   std::string recoveryMessage;
@@ -93,6 +98,7 @@ bool OpenCatalog(Session& session, const TextArg& name) {
       RedoRecovery::kFailed) {
     AddMessage(session, recoveryMessage);
     AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
+    catalog->claim.reset();
     return false;
   }
   DeleteIndexFilesLeftInWork(*catalog);
@@ -103,6 +109,7 @@ bool OpenCatalog(Session& session, const TextArg& name) {
   OpeningWait wait(session);
   catalog->opened = BringTablesInLine(session, *catalog);
   if (!catalog->opened) {
+    catalog->claim.reset();
     AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
   }
   // A network session will reopen the catalog file with deny-write sharing here, once network
