@@ -245,6 +245,7 @@ bool Journal::Commit(const std::vector<std::string>& redoJournals) {
   }
   // The files reach the disk before the redo journals go.
   for (const std::unique_ptr<File>& file : files_) {
+    if (redoJournals_.empty()) break;
     if (!file->changedOnDisk || platform::DosFlush(file->handle) == dos::kOk) continue;
     Fail("Write error in file " + Quoted(file->name) + ". Transaction has been rolled back.");
     RestoreAfterFailedCommit();
