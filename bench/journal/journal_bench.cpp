@@ -4,9 +4,8 @@
 // (records) per second. The commit is measured as it was (the pieces written) and crash-safe
 // (a redo journal written and flushed first, the file flushed, the journal deleted); the target
 // is at most 1.3 times the time of the former. For comparison: the same updates written
-// straight to the file, a read
-// outside any transaction, and a read that scans every recorded entry as a journal without the
-// interval map would.
+// straight to the file, a read outside any transaction, and a read that scans every recorded
+// entry as a journal without the interval map would.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
