@@ -19,7 +19,7 @@
 #include "storage/dbf_builder.h"
 #include "storage/dbf_table.h"
 #include "storage/ndx_index.h"
-#include "storage/ndx_table.h"
+#include "storage/index_files.h"
 #include "storage/table_file.h"
 
 namespace {

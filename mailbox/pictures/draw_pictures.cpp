@@ -1,6 +1,7 @@
 // Draws the address book's pictures into mailbox/resources: the toolbar button bitmaps
-// ODB_<state>_<digit>.png (40 x 25; states N normal, D disabled, F focus, S pressed) and the
-// icons MainWindow, 1001 and 1003 (32 x 32). Run it after changing a picture:
+// ODB_<state>_<digit>.png (40 x 25; states N normal, D disabled, F focus, S pressed), each also
+// drawn at twice the size as ODB_<state>_<digit>@2x.png for screens of two pixels per device
+// pixel, and the icons MainWindow, 1001 and 1003 (32 x 32). Run it after changing a picture:
 //   mailbox_draw_pictures mailbox/resources
 #include <QApplication>
 #include <QFont>
@@ -96,9 +97,12 @@ struct Button {
   Symbol symbol;
 };
 
-// A raised (or, pressed, sunken) button face with its symbol and label.
-QImage ButtonPicture(const Button& b, char state) {
-  QImage image(40, 25, QImage::Format_RGB32);
+// A raised (or, pressed, sunken) button face with its symbol and label, drawn with ratio image
+// pixels per device pixel. Inside the bevel a margin of one pixel all round stays free of the
+// symbol and the label: the focus rectangle runs there.
+QImage ButtonPicture(const Button& b, char state, int ratio) {
+  QImage image(40 * ratio, 25 * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   image.fill(QColor(192, 192, 192));
   QPainter g(&image);
   bool pressed = state == 'S';
@@ -118,8 +122,8 @@ QImage ButtonPicture(const Button& b, char state) {
   int shift = pressed ? 1 : 0;
   // With a label the symbol is drawn smaller above it; alone it stands in the middle.
   bool labelled = *b.label;
-  double scale = labelled ? 0.75 : 1.0;
-  QPointF symbolAt = labelled ? QPointF(14, 2) : QPointF(12, 4.5);
+  double scale = labelled ? 0.6 : 0.9;
+  QPointF symbolAt = labelled ? QPointF(15.2, 3) : QPointF(12.8, 4.3);
   g.setRenderHint(QPainter::Antialiasing);
   QColor ink = disabled ? QColor(128, 128, 128) : Qt::black;
   auto drawSymbol = [&](const QColor& colour, double offset) {
@@ -135,7 +139,7 @@ QImage ButtonPicture(const Button& b, char state) {
   font.setPixelSize(8);
   font.setBold(true);
   g.setFont(font);
-  QRectF labelBox(2 + shift, 14 + shift, 36, 9);
+  QRectF labelBox(3 + shift, 12.5 + shift, 34, 8.5);
   if (disabled) {
     g.setPen(Qt::white);
     g.drawText(labelBox.translated(1, 1), Qt::AlignCenter, b.label);
@@ -147,7 +151,7 @@ QImage ButtonPicture(const Button& b, char state) {
     QPen dotted(Qt::black, 1, Qt::DotLine);
     g.setPen(dotted);
     g.setBrush(Qt::NoBrush);
-    g.drawRect(3, 3, 33, 18);
+    g.drawRect(2, 2, 34, 19);  // in the margin: x 2 to 36, y 2 to 21
   }
   return image;
 }
@@ -188,8 +192,11 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (const Button& b : buttons) {
     for (char state : {'N', 'D', 'F', 'S'}) {
-      QImage picture = ButtonPicture(b, state);
-      ok &= Save(picture, QString("%1/bitmaps/ODB_%2_%3.png").arg(dir).arg(state).arg(b.digit));
+      for (int ratio : {1, 2}) {
+        QString suffix = ratio == 2 ? QStringLiteral("@2x") : QString();
+        ok &= Save(ButtonPicture(b, state, ratio),
+                   QString("%1/bitmaps/ODB_%2_%3%4.png").arg(dir).arg(state).arg(b.digit).arg(suffix));
+      }
     }
   }
   ok &= Save(Icon(Globe, QColor(255, 255, 192)), dir + "/icons/MainWindow.png");

@@ -15,6 +15,7 @@ BOOL DLGPROC_HELPABOUT(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       TheProgram().aboutDialog = hwnd;
+      SetHelpTopic(hwnd, kHelpFile, "");
       SetDlgItemText(hwnd, kAbSystemResources,
                      std::to_string(GetFreeSystemResources(GFSR_SYSTEMRESOURCES)) + "%");
       SetDlgItemText(hwnd, kAbGdiResources,
@@ -42,6 +43,7 @@ BOOL DLGPROC_CREDITDLG(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       TheProgram().creditsDialog = hwnd;
+      SetHelpTopic(hwnd, kHelpFile, "");
       return 1;
     case WM_COMMAND:
       if (CommandCode(lParam) == BN_CLICKED &&

@@ -29,6 +29,9 @@ namespace mailbox {
   X(DB_GETTEXT, 42)                \
   X(DB_GETNUMROWS, 44)             \
   X(DB_CLOSETABLE, 51)             \
+  X(DB_BEGINWORK, 52)              \
+  X(DB_COMMITWORK, 53)             \
+  X(DB_ROLLBACKWORK, 54)           \
   X(DB_EXIT, 55)                   \
   X(DB_DROPTABLE, 59)              \
   X(DB_DATATOLISTBOX, 91)          \

@@ -8,6 +8,7 @@
 #include "main_window.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
+#include "platform/shell.h"
 #include "program.h"
 #include "resource_ids.h"
 
@@ -310,7 +311,7 @@ void OnListEditCommand(HWND dialog, int id, UINT code) {
     case kLeUpdate: UpdateAddress(dialog); break;
     case kLeDelete: DeleteAddress(dialog); break;
     case kLePlus: RunAddTypesDialog(dialog); break;
-    case kLeHelp: companion::ShowHelp(kHelpFile, "Adding And Editing Addresses"); break;
+    case kLeHelp: companion::ShowHelp(kHelpFile, kEditingTopic); break;
     case IDCANCEL: EndDialog(dialog, 0); break;
     default: break;
   }
@@ -371,6 +372,7 @@ BOOL DLGPROC_LISTEDIT(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       OnInitListEdit(hwnd);
+      SetHelpTopic(hwnd, kHelpFile, kEditingTopic);
       return 1;
     case WM_COMMAND:
       OnListEditCommand(hwnd, static_cast<int>(CommandId(wParam)), CommandCode(lParam));
@@ -390,6 +392,7 @@ BOOL DLGPROC_ADDNEWTYPES(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       OnInitAddTypes(hwnd);
+      SetHelpTopic(hwnd, kHelpFile, kEditingTopic);
       return 1;
     case WM_COMMAND:
       if (CommandCode(lParam) != BN_CLICKED) return 0;

@@ -169,6 +169,7 @@ LRESULT OnCreate(HWND hwnd) {
   record->background = CreateSolidBrush(kLightYellow);
   SetClassWord(hwnd, GCW_HBRBACKGROUND, record->background);
   p.mainWindow = hwnd;
+  SetHelpTopic(hwnd, kHelpFile, "");
   CreateChildren(hwnd, record);
   p.currentType = 0;
   for (int code = 1; code <= kInternetTypeCount; ++code) {
@@ -327,6 +328,8 @@ void OnMenuCommand(HWND hwnd, int id) {
     case kCmdNewsGroups: companion::ClickButton(GetDlgItem(hwnd, kNewsButton)); break;
     case kCmdExit: ShutDown(); break;
     case kCmdAddresses: RunListEditDialog(hwnd); break;
+    case kCmdImportBookmarks: ImportBookmarksCommand(hwnd); break;
+    case kCmdExportBookmarks: ExportBookmarksCommand(hwnd); break;
     default: break;
   }
 }

@@ -21,6 +21,10 @@ void FillInOrder(platform::HWND hwnd, int orderButton);
 void ShowSelectedAddress(platform::HWND hwnd);
 void VisitAddress(platform::HWND hwnd);
 
+// The File menu's bookmark commands (bookmark_commands.cpp).
+void ImportBookmarksCommand(platform::HWND hwnd);
+void ExportBookmarksCommand(platform::HWND hwnd);
+
 // The condition "<prefix>^<text>^" for a text, or false (after telling the user, when owner is
 // given) when the text holds "^", which a condition literal cannot carry.
 bool LiteralCondition(const std::string& prefix, const std::string& text, std::string* out);

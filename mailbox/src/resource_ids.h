@@ -7,6 +7,10 @@ constexpr const char* kMainWindowClass = "MAILBOXMainWindow Class";
 constexpr const char* kMainWindowMenu = "MainWindow_Menu";
 constexpr const char* kMainWindowIcon = "MainWindow";
 constexpr const char* kHelpFile = "Wisp.hlp";
+// Help keywords of the windows (F1; an empty keyword is the contents).
+constexpr const char* kEditingTopic = "Adding And Editing Addresses";
+constexpr const char* kStartingTopic = "Starting Applications";
+constexpr const char* kSetupTopic = "Setup";
 
 // Main window children.
 constexpr int kTypeDescriptionList = 1;
@@ -39,6 +43,8 @@ constexpr int kCmdGopher = 111;
 constexpr int kCmdNewsGroups = 112;
 constexpr int kCmdExit = 113;
 constexpr int kCmdAddresses = 115;
+constexpr int kCmdImportBookmarks = 120;
+constexpr int kCmdExportBookmarks = 121;
 
 // LISTEDIT.
 constexpr int kLeWebRadio = 2000;

@@ -184,30 +184,20 @@ DialogTemplate CreditsTemplate() {
   return d;
 }
 
-MenuItemTemplate Command(const char* text, UINT id) {
-  MenuItemTemplate item;
-  item.text = text;
-  item.id = id;
-  return item;
-}
-MenuItemTemplate Popup(const char* text, std::vector<MenuItemTemplate> items) {
-  MenuItemTemplate item;
-  item.text = text;
-  item.popup = std::move(items);
-  return item;
-}
-
 MenuTemplate MainMenu() {
   MenuTemplate menu;
   menu.items = {
-      Popup("&File", {Command("&World Wide Web", kCmdWorldWideWeb), Command("&E-Mail", kCmdEMail),
-                      Command("&FTP", kCmdFtp), Command("&Gopher", kCmdGopher),
-                      Command("&News Groups", kCmdNewsGroups), MenuSeparator(),
-                      Command("E&xit\tAlt+F4", kCmdExit)}),
-      Popup("&Edit", {Command("&Addresses...", kCmdAddresses)}),
-      Popup("\b&Help", {Command("&Contents", kCmdContents),
-                        Command("&Help On Help", kCmdHelpOnHelp), MenuSeparator(),
-                        Command("&About...", kCmdAbout)}),
+      MenuPopup("&File",
+                {MenuCommand("&World Wide Web", kCmdWorldWideWeb),
+                 MenuCommand("&E-Mail", kCmdEMail), MenuCommand("&FTP", kCmdFtp),
+                 MenuCommand("&Gopher", kCmdGopher), MenuCommand("&News Groups", kCmdNewsGroups),
+                 MenuSeparator(), MenuCommand("&Import Bookmarks...", kCmdImportBookmarks),
+                 MenuCommand("Ex&port Bookmarks...", kCmdExportBookmarks), MenuSeparator(),
+                 MenuCommand("E&xit\tAlt+F4", kCmdExit)}),
+      MenuPopup("&Edit", {MenuCommand("&Addresses...", kCmdAddresses)}),
+      MenuPopup("\b&Help", {MenuCommand("&Contents", kCmdContents),
+                            MenuCommand("&Help On Help", kCmdHelpOnHelp), MenuSeparator(),
+                            MenuCommand("&About...", kCmdAbout)}),
   };
   return menu;
 }

@@ -10,6 +10,7 @@
 #include "platform/commdlg.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
+#include "platform/shell.h"
 #include "program.h"
 #include "resource_ids.h"
 #include "settings.h"
@@ -160,6 +161,7 @@ BOOL DLGPROC_SETUPINFO(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       OnInit(hwnd);
+      SetHelpTopic(hwnd, kHelpFile, kSetupTopic);
       return 1;
     case WM_COMMAND:
       OnCommand(hwnd, static_cast<int>(CommandId(wParam)), CommandCode(lParam));

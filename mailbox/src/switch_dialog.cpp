@@ -86,7 +86,7 @@ void OnCommand(HWND dialog, int id, UINT code) {
   if (code != BN_CLICKED) return;
   switch (id) {
     case kSwSwitch: StartProgram(dialog); break;
-    case kSwHelp: companion::ShowHelp(kHelpFile, "Starting Applications"); break;
+    case kSwHelp: companion::ShowHelp(kHelpFile, kStartingTopic); break;
     case IDCANCEL: EndDialog(dialog, 0); break;
     default:
       if (id >= kSwWebRadio && id <= kSwNewsRadio) OnTypeChecked(dialog);
@@ -103,6 +103,7 @@ BOOL DLGPROC_SWITCHTASKDLG(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_INITDIALOG:
       OnInit(hwnd);
+      SetHelpTopic(hwnd, kHelpFile, kStartingTopic);
       return 1;
     case WM_COMMAND:
       OnCommand(hwnd, static_cast<int>(CommandId(wParam)), CommandCode(lParam));

@@ -79,8 +79,8 @@ TEST_F(CompileMessagesTest, EveryConditionSyntaxMessage) {
       {"(AGE = 42 .aNd. NAME = ^x^)",
        {Syn("AGE = 42 .aNd. NAME = ^x^", 10, "cannot use an operand here - operator expected."),
         kSyntaxErrorInRestrict}},
-      {"(PRICE * 2 > ^10^)",
-       {Syn("PRICE * 2 > ^10^", 17,
+      {"(PRICE * ^2^ > 10)",
+       {Syn("PRICE * ^2^ > 10", 13,
             "Mixed numeric expressions must not contain character literals (i.e. ^ symbols)."),
         kSyntaxErrorInRestrict}},
       {"(CODE ~ 12)",
@@ -191,16 +191,16 @@ TEST_F(CompileMessagesTest, EveryTokenizerMixAndLikeMessageWithItsPosition) {
        {Syn("NOSUCH = 1", 7, "column \"NOSUCH\" does not exist in specified table.")}},
       {"ORDERS.NAME = 1",
        {Syn("ORDERS.NAME = 1", 12, "column \"ORDERS.NAME\" does not exist in specified table.")}},
-      // Mix rules: an operator and a literal anywhere in the predicate so far; a Date column
-      // with a literal or a column that is neither Numeric nor Date within one expression.
+      // Mix rules, within one expression: an operator and a literal; a Date column with a
+      // literal or a column that is neither Numeric nor Date.
       {"AGE + ^1^ = 3",
        {Syn("AGE + ^1^ = 3", 11,
             "Mixed numeric expressions must not contain character literals (i.e. ^ symbols).")}},
-      {"^1^ = AGE + 1",
-       {Syn("^1^ = AGE + 1", 14,
+      {"^1^ = AGE + ^1^",
+       {Syn("^1^ = AGE + ^1^", 16,
             "Mixed numeric expressions must not contain character literals (i.e. ^ symbols).")}},
-      {"DUE - 30 > ^19940101^",
-       {Syn("DUE - 30 > ^19940101^", 22,
+      {"DUE - ^30^ > 19940101",
+       {Syn("DUE - ^30^ > 19940101", 12,
             "Mixed numeric expressions must not contain character literals (i.e. ^ symbols).")}},
       {"DUE + NAME = 1",
        {Syn("DUE + NAME = 1", 12,

@@ -88,6 +88,11 @@ TEST_F(ConditionRowsTest, EachConditionSelectsItsRows) {
       {"(PRICE ~ ^10.5*^)", {1}},
       {"(PRICE ~ ^-*^)", {6}},
       {"(AGE ~ ^42.0000^)", {1, 3}},
+      // The mix rules judge each expression on its own: an operator on the left and a literal
+      // on the right make a valid predicate.
+      {"( AGE + 0 ~ ^30.0000^ )", {2}},
+      {"(PRICE * 2 > ^10^)", {1, 2, 3, 5}},
+      {"(^43^ = AGE + 1)", {1, 3}},
       {"(CODE ~ ^1.*^)", {1}},
       {"(DUE ~ ^1994*^)", {1, 4, 5, 6}},
       // Logicals: T, t, Y and y are true, any other character false.

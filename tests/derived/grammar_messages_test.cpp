@@ -153,7 +153,7 @@ const RestrictCase kRestrictCases[] = {
     {"UnknownColumn", "CUSTOMER RESTRICT ( NOPE = 1 )", 17, "CUSTOMER"},
     {"NoComparison", "CUSTOMER RESTRICT ( CUST )", 17, "CUSTOMER"},
     {"BadConnector", "CUSTOMER RESTRICT ( CUST = 1 .XOR. CUST = 2 )", 17, "CUSTOMER"},
-    {"MixedLiteral", "ITEMS RESTRICT ( PRICE * 2 > ^10^ )", 14, "ITEMS"},
+    {"MixedLiteral", "ITEMS RESTRICT ( PRICE * ^2^ > 10 )", 14, "ITEMS"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Restrict, RestrictMessagesTest, ::testing::ValuesIn(kRestrictCases),

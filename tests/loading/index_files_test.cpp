@@ -1,6 +1,7 @@
 // Index files at opening: every missing one is built from its data file, one that no longer fits
 // its definition is deleted and built again, the others are kept.
 #include "loading_fixture.h"
+#include "storage/byte_order.h"
 
 namespace k8test {
 namespace {
@@ -212,17 +213,23 @@ TEST_F(RealIndexBuildTest, IndexFileThatCannotBeWrittenFailsTheOpening) {
   EXPECT_FALSE(Loaded()->opened);
 }
 
-TEST_F(RealIndexBuildTest, NtxIndexFilesCannotBeBuiltYet) {
-  WriteCatalog([this](K8CAT catalog) { DefineTypes(catalog, 0x0202); });
-  ASSERT_EQ(Load(), 1);
-  EXPECT_EQ(Open(), 0);
-  EXPECT_EQ(TakeMessages(),
-            (std::vector<std::string>{"The index file \"" + Path("TYP001") +
-                                          ".NTX\" cannot be built: NTX index files are not "
-                                          "available in this version.",
-                                      kCouldNotOpen}));
-  EXPECT_TRUE(Exists("TYPES.DBF"));
-  EXPECT_FALSE(Exists("TYP001.NTX"));
+TEST_F(RealIndexBuildTest, NtxIndexFilesAreBuiltForBothDataFormats) {
+  for (uint16_t format : {0x0202, 0x0205}) {
+    SCOPED_TRACE(format);
+    std::filesystem::remove(Path("TYPES.DBF"));
+    std::filesystem::remove(Path("TYP001.NTX"));
+    WriteCatalog([this, format](K8CAT catalog) { DefineTypes(catalog, format); });
+    ASSERT_EQ(Load(), 1);
+    ASSERT_EQ(Open(), 1);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+    const Bytes ntx = ReadFileBytes(Path("TYP001.NTX"));
+    ASSERT_EQ(ntx.size(), 2048u);
+    EXPECT_EQ(k8::ReadLE16(&ntx[0]), 6);
+    EXPECT_EQ(k8::ReadLE32(&ntx[4]), 1024u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&ntx[22])), "STR(CODE)");
+    EXPECT_FALSE(Exists("TYP001.NDX"));
+    ASSERT_EQ(Unload(), 1);
+  }
 }
 
 }  // namespace

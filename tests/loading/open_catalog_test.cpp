@@ -72,8 +72,8 @@ TEST_F(OpenCatalogTest, FirstOpeningCreatesEveryTableFileIndexAndTheBackup) {
   EXPECT_EQ(Open(), 1);
   EXPECT_TRUE(TakeMessages().empty());
   EXPECT_TRUE(Loaded()->opened);
-  EXPECT_EQ(FileNames(), (std::set<std::string>{"DATA.SC", "DATA.sco", "LIST.DBF", "LIST.dbt",
-                                                "LIST.dbb", "LIST001.NDX", "LIST002.NDX",
+  EXPECT_EQ(FileNames(), (std::set<std::string>{"DATA.SC", "DATA.sco", "LIST.DBF", "LIST.DBT",
+                                                "LIST.DBB", "LIST001.NDX", "LIST002.NDX",
                                                 "LIST003.NDX", "TYPES.DBF", "TYP001.NDX"}));
   ExpectEmptyDataFile(ReadFileBytes(Path("LIST.DBF")), 0x8B,
                       {{"ID", 'N', 6, 0},
@@ -85,10 +85,10 @@ TEST_F(OpenCatalogTest, FirstOpeningCreatesEveryTableFileIndexAndTheBackup) {
   ExpectEmptyDataFile(ReadFileBytes(Path("TYPES.DBF")), 0x03,
                       {{"CODE", 'N', 3, 0}, {"TEXT", 'C', 30, 0}});
   // A new dBase IV memo file is its 24-byte header.
-  EXPECT_EQ(ReadFileBytes(Path("LIST.dbt")).size(), 24u);
+  EXPECT_EQ(ReadFileBytes(Path("LIST.DBT")).size(), 24u);
   Bytes binary(128, 0);
   std::fill(binary.begin() + 4, binary.begin() + 8, 0xFF);
-  EXPECT_EQ(ReadFileBytes(Path("LIST.dbb")), binary);
+  EXPECT_EQ(ReadFileBytes(Path("LIST.DBB")), binary);
 }
 
 TEST_F(OpenCatalogTest, BackupIsAByteCopyWithTheCatalogFilesDateAndTime) {
@@ -168,7 +168,7 @@ TEST_F(OpenCatalogTest, TableAddedToTheCatalogIsCreatedAndTheOthersKept) {
   ASSERT_EQ(LoadAndOpen(), 1);
   EXPECT_TRUE(TakeMessages().empty());
   ExpectEmptyDataFile(ReadFileBytes(Path("EXTRA.DBF")), 0x03, {{"KEY", 'C', 8, 0}});
-  for (const char* kept : {"LIST.DBF", "LIST.dbt", "LIST.dbb", "TYPES.DBF", "LIST001.NDX"}) {
+  for (const char* kept : {"LIST.DBF", "LIST.DBT", "LIST.DBB", "TYPES.DBF", "LIST001.NDX"}) {
     EXPECT_EQ(ReadFileBytes(Path(kept)), before.at(kept)) << kept;
   }
   EXPECT_EQ(TakeBuildCalls(), (std::vector<BuildCall>{{"EXTRA.DBF", "EXT001", "KEY"}}));
@@ -466,7 +466,7 @@ TEST_F(OpenCatalogTest, TablePathsDecideWhereTheFilesAreCreated) {
   EXPECT_EQ(FileNames(), (std::set<std::string>{"DATA.SC", "DATA.sco", "indexes", "tables"}));
   std::set<std::string> tables;
   for (const auto& [name, bytes] : DirectorySnapshot(Path("tables"))) tables.insert(name);
-  EXPECT_EQ(tables, (std::set<std::string>{"LIST.DBF", "LIST.dbt", "LIST.dbb", "LIST001.NDX",
+  EXPECT_EQ(tables, (std::set<std::string>{"LIST.DBF", "LIST.DBT", "LIST.DBB", "LIST001.NDX",
                                            "LIST002.NDX", "LIST003.NDX", "TYPES.DBF"}));
   EXPECT_TRUE(std::filesystem::exists(Path("indexes/TYP001.NDX")));
 }

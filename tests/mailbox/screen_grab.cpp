@@ -1,21 +1,23 @@
-// mailbox_screen_grab OUT.png: saves what the X display shows as a PNG, once it shows the
-// address book's light yellow (a bounded number of tries, so a window still being painted is
-// waited for). For the Xvfb smoke test.
+// mailbox_screen_grab OUT.png [RRGGBB [COUNT]]: saves what the X display shows as a PNG, once it
+// shows COUNT pixels (default 1) of the colour (default the address book's light yellow FFFFC0),
+// after a bounded number of tries, so a window still being painted is waited for. For the Xvfb
+// smoke tests (k8view waits for its grid lines, C0C0C0).
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
-
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-bool ShowsYellow(const QImage& image) {
+bool Shows(const QImage& image, QRgb colour, int wanted) {
+  int count = 0;
   for (int y = 0; y < image.height(); y += 2) {
     for (int x = 0; x < image.width(); x += 2) {
-      if (image.pixel(x, y) == qRgb(255, 255, 192)) return true;
+      if (image.pixel(x, y) == colour && ++count >= wanted) return true;
     }
   }
   return false;
@@ -24,16 +26,19 @@ bool ShowsYellow(const QImage& image) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: mailbox_screen_grab OUT.png\n");
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: mailbox_screen_grab OUT.png [RRGGBB [COUNT]]\n");
     return 2;
   }
+  const QRgb colour = argc > 2 ? static_cast<QRgb>(0xFF000000u | std::strtoul(argv[2], nullptr, 16))
+                               : qRgb(255, 255, 192);
+  const int wanted = argc > 3 ? std::atoi(argv[3]) : 1;
   qputenv("QT_QPA_PLATFORM", "xcb");
   QGuiApplication app(argc, argv);
   QImage shot;
   for (int attempt = 0; attempt < 100; ++attempt) {
     shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    if (ShowsYellow(shot)) break;
+    if (Shows(shot, colour, wanted)) break;
     QThread::msleep(100);
   }
   if (shot.isNull() || !shot.save(argv[1])) {

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QApplication>
+#include <QFileInfo>
+#include <QTextBrowser>
 #include <QtTest/QTest>
 
 #include "dialogs.h"
@@ -222,6 +225,54 @@ TEST(MailboxHelp, EveryKeywordTheProgramOpensHasItsPage) {
   }
   std::string contents = HelpTopicPath("WISP.hlp", HELP_CONTENTS, "");
   EXPECT_TRUE(fs::exists(contents)) << contents;
+}
+
+}  // namespace
+}  // namespace mbtest
+
+namespace mbtest {
+namespace {
+
+// The page the help window shows, or empty while it is hidden.
+std::string HelpPage() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() != "k8HelpWindow" || !top->isVisible()) continue;
+    auto* browser = top->findChild<QTextBrowser*>();
+    QUrl source = browser->source();
+    std::string page = QFileInfo(source.path()).fileName().toStdString();
+    return source.hasFragment() ? page + "#" + source.fragment().toStdString() : page;
+  }
+  return "";
+}
+
+TEST_F(MailboxTest, F1InEachWindowOpensItsHelpTopic) {
+  struct Case {
+    platform::HWND* slot;
+    std::function<void()> open;
+    int field;  // a control the key goes to
+    std::string page;
+  };
+  const Case cases[] = {
+      {&TheProgram().setupDialog, [&] { ClickButton(Child(kSetupButton)); }, kSuCountField,
+       "index.html#setup"},
+      {&TheProgram().switchDialog, [&] { ClickButton(Child(kCallButton)); }, IDCANCEL,
+       "starting-applications.html"},
+      {&TheProgram().listEditDialog, [&] { ClickButton(Child(kAddButton)); },
+       kLeDescriptionField, "adding-and-editing-addresses.html"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    WithDialog(c.open, c.slot, [&](HWND dialog) {
+      QTest::keyClick(k8test::Widget(GetDlgItem(dialog, c.field)), Qt::Key_F1);
+      shown = HelpPage();
+      WinHelp(0, kHelpFile, HELP_QUIT, uintptr_t{0});
+      EndDialog(dialog, 0);
+    });
+    EXPECT_EQ(shown, c.page);
+  }
+  QTest::keyClick(k8test::Widget(Child(kAddressList)), Qt::Key_F1);
+  EXPECT_EQ(HelpPage(), "index.html");
+  WinHelp(0, kHelpFile, HELP_QUIT, uintptr_t{0});
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "ndx_fixture.h"
 #include "platform/window.h"
 #include "storage/ndx_index.h"
-#include "storage/ndx_table.h"
+#include "storage/index_files.h"
 #include "storage/storage_state.h"
 
 namespace {

@@ -39,7 +39,7 @@ class NdxTest : public StorageTest {
     return OpenTable(name);
   }
   std::unique_ptr<k8::DbfTable> OpenTable(const std::string& name) {
-    return k8::OpenTableFile(user_, Path(name), k8::kIndexKindNdx, k8::kOpenModeReadWrite);
+    return k8::OpenTableFile(user_, Path(name), indexKind_, k8::kOpenModeReadWrite);
   }
   // Appends a record whose fields get the texts (FieldPut, aligned by type) in field order.
   static void Append(k8::DbfTable& table, const std::vector<std::string>& texts) {
@@ -59,6 +59,9 @@ class NdxTest : public StorageTest {
     table.WriteRecord(n);
     ASSERT_EQ(table.error(), 0);
   }
+
+  // The index kind the tables are opened with.
+  uint16_t indexKind_ = k8::kIndexKindNdx;
 };
 
 // ---- Independent NDX reader ----

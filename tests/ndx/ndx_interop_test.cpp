@@ -15,16 +15,15 @@
 #include <vector>
 
 #include "ndx_fixture.h"
+#include "perl_xbase.h"
 #include "storage/key_forms.h"
 #include "storage/ndx_index.h"
-#include "storage/ndx_table.h"
+#include "storage/index_files.h"
 
 namespace {
 
 using k8::NdxIndex;
 namespace move_code = k8::move_code;
-
-constexpr const char* kPerl = "/usr/bin/perl";
 
 // Prints "record<TAB>key" for every entry in index order; numbers with all their digits.
 constexpr const char* kReader = R"(use strict;
@@ -94,39 +93,12 @@ print $o $header, @blocks;
 close $o;
 )";
 
-bool RunPerl(const std::string& script, const std::vector<std::string>& args, std::string* output) {
-  std::string command = std::string(kPerl) + " " + script;
-  for (const std::string& a : args) command += " '" + a + "'";
-  command += " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return false;
-  std::array<char, 4096> chunk;
-  size_t n;
-  output->clear();
-  while ((n = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) output->append(chunk.data(), n);
-  return pclose(pipe) == 0;
-}
-
-bool PerlXBaseAvailable() {
-  return std::system((std::string(kPerl) + " -MXBase::Index -e 1 >/dev/null 2>&1").c_str()) == 0;
-}
-
-struct Entry {
-  int32_t record;
-  std::string key;
-  bool operator==(const Entry&) const = default;
-};
+using Entry = k8test::IndexEntry;
+using k8test::PerlXBaseAvailable;
+using k8test::RunPerl;
 
 std::vector<Entry> ParseEntries(const std::string& output) {
-  std::vector<Entry> entries;
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    size_t tab = line.find('\t');
-    if (tab == std::string::npos) continue;
-    entries.push_back({std::stoi(line.substr(0, tab)), line.substr(tab + 1)});
-  }
-  return entries;
+  return k8test::ParseIndexEntries(output);
 }
 
 std::string NumberText(double value) {

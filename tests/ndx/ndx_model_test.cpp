@@ -16,7 +16,7 @@
 #include "ndx_fixture.h"
 #include "storage/key_forms.h"
 #include "storage/ndx_index.h"
-#include "storage/ndx_table.h"
+#include "storage/index_files.h"
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include <vector>
@@ -215,6 +217,44 @@ TEST_F(ControlsGuiTest, TypingIntoAnEditChangesItsTextAndNotifies) {
   EXPECT_EQ(GetFocus(), other);
   EXPECT_EQ(Notifications(edit), (std::vector<UINT>{EN_KILLFOCUS}));
   EXPECT_EQ(Notifications(other), (std::vector<UINT>{EN_SETFOCUS}));
+}
+
+// Types each character as a key press of its own text (QTest::keyClicks knows only ASCII).
+void TypeText(QWidget* widget, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+// Texts cross into Qt as code page 1252: the en dash, the euro sign and the typographic quotes
+// are stored as their bytes; a character the code page lacks is refused at the field.
+TEST_F(ControlsGuiTest, EditTextsAreInTheWindowsCodePage) {
+  HWND edit = Control("EDIT", WS_BORDER | WS_TABSTOP, 15);
+  auto* line = qobject_cast<QLineEdit*>(Widget(edit));
+  ASSERT_NE(line, nullptr);
+  TypeText(line, QString::fromUtf8("Debian Home \u2013 \u00FCn\u00EFc\u00F8d\u00E9"));
+  EXPECT_EQ(GetWindowText(edit), "Debian Home \x96 \xFCn\xEF" "c\xF8" "d\xE9");
+  TypeText(line, QString::fromUtf8(" \u20AC \u201Cq\u201D"));
+  const std::string kStored = "Debian Home \x96 \xFCn\xEF" "c\xF8" "d\xE9 \x80 \x93q\x94";
+  EXPECT_EQ(GetWindowText(edit), kStored);
+  EXPECT_FALSE(QToolTip::isVisible());
+
+  MessageLog::Instance().Clear();
+  TypeText(line, QString::fromUtf8("\u2192"));
+  EXPECT_EQ(GetWindowText(edit), kStored);
+  EXPECT_EQ(line->text(), QString::fromUtf8("Debian Home \u2013 \u00FCn\u00EFc\u00F8d\u00E9 "
+                                            "\u20AC \u201Cq\u201D"));
+  EXPECT_TRUE(Notifications(edit).empty()) << "nothing changed";
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("\"\u2192\" cannot be stored")))
+      << QToolTip::text().toStdString();
+
+  SetWindowText(edit, "\x80 \x85 \x81");
+  EXPECT_EQ(line->text(), QString::fromUtf8("\u20AC \u2026 \u0081"));
+  QToolTip::hideText();
 }
 
 TEST_F(ControlsGuiTest, ReadOnlyEditRefusesTyping) {

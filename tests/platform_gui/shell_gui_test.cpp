@@ -11,7 +11,12 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QTextBrowser>
+#include <QToolButton>
+#include <QWindow>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -239,6 +244,133 @@ TEST_F(HelpWindowTest, WinExecOfTheHelpProgramOpensTheContents) {
   ASSERT_NE(browser, nullptr);
   EXPECT_TRUE(browser->source().path().endsWith("index.html"));
   EXPECT_EQ(browser->source().fragment(), "");
+}
+
+class HelpWindowBehaviourTest : public HelpWindowTest {
+ protected:
+  void SetUp() override {
+    HelpWindowTest::SetUp();
+    std::ofstream(dir_.file("index.html"), std::ios::trunc)
+        << "<html><head><title>WISP Help</title></head><body><h1>Contents</h1>"
+           "<p>Pick a type with the toolbar.</p><p>Double-click to visit a type of address.</p>"
+           "</body></html>";
+    static bool registered = [] {
+      WNDCLASS wc;
+      wc.lpfnWndProc = DefWindowProc;
+      wc.lpszClassName = "K8HelpOwner";
+      return RegisterClass(wc);
+    }();
+    ASSERT_TRUE(registered);
+    owner_ = CreateWindow("K8HelpOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 60, 300,
+                          200, 0, 0, 0, nullptr);
+    ASSERT_NE(owner_, 0);
+    edit_ = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 20, owner_,
+                         1, 0, nullptr);
+    k8test::Pump();
+  }
+  void TearDown() override {
+    DestroyWindow(owner_);
+    HelpWindowTest::TearDown();
+  }
+  static QWidget* HelpWindow() { return Browser() ? Browser()->window() : nullptr; }
+  template <typename T>
+  static T* Part(const char* name) {
+    return HelpWindow() ? HelpWindow()->findChild<T*>(name) : nullptr;
+  }
+  HWND owner_ = 0;
+  HWND edit_ = 0;
+};
+
+TEST_F(HelpWindowBehaviourTest, OpensBesideItsOwnerAndStaysTiedToIt) {
+  QWidget* owner = Widget(owner_)->window();
+  const QRect screen = owner->screen()->availableGeometry();
+  // Right of the owner where there is room, else left of it.
+  MoveWindow(owner_, screen.left() + 10, screen.top() + 30, 200, 150, true);
+  ASSERT_TRUE(WinHelp(owner_, "Wisp.hlp", HELP_KEY, "Starting Applications"));
+  QWidget* help = HelpWindow();
+  ASSERT_NE(help, nullptr);
+  EXPECT_GT(help->frameGeometry().left(), owner->frameGeometry().right());
+  EXPECT_EQ(help->frameGeometry().top(), owner->frameGeometry().top());
+  EXPECT_TRUE(screen.contains(help->frameGeometry()));
+  ASSERT_NE(help->windowHandle(), nullptr);
+  EXPECT_EQ(help->windowHandle()->transientParent(), owner->windowHandle());
+
+  WinHelp(0, "Wisp.hlp", HELP_QUIT, uintptr_t{0});
+  MoveWindow(owner_, screen.right() - 200, screen.top() + 30, 190, 150, true);
+  ASSERT_TRUE(WinHelp(owner_, "Wisp.hlp", HELP_KEY, "Starting Applications"));
+  EXPECT_LT(help->frameGeometry().right(), owner->frameGeometry().left());
+  EXPECT_TRUE(screen.contains(help->frameGeometry()));
+}
+
+TEST_F(HelpWindowBehaviourTest, BackAndForwardWalkThePagesSeen) {
+  ASSERT_TRUE(WinHelp(owner_, "Wisp.hlp", HELP_KEY, "Starting Applications"));
+  ASSERT_TRUE(WinHelp(owner_, "Wisp.hlp", HELP_CONTENTS, uintptr_t{0}));
+  auto* back = Part<QToolButton>("k8HelpBack");
+  auto* forward = Part<QToolButton>("k8HelpForward");
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(forward, nullptr);
+  EXPECT_TRUE(back->isEnabled());
+  EXPECT_FALSE(forward->isEnabled());
+  QTest::mouseClick(back, Qt::LeftButton);
+  EXPECT_TRUE(Browser()->source().path().endsWith("starting-applications.html"));
+  EXPECT_EQ(HelpWindow()->windowTitle(), "Starting Applications");
+  EXPECT_TRUE(forward->isEnabled());
+  QTest::mouseClick(forward, Qt::LeftButton);
+  EXPECT_TRUE(Browser()->source().path().endsWith("index.html"));
+  EXPECT_EQ(HelpWindow()->windowTitle(), "WISP Help");
+}
+
+TEST_F(HelpWindowBehaviourTest, FindInPageSelectsEachMatchInTurn) {
+  ASSERT_TRUE(WinHelp(owner_, "Wisp.hlp", HELP_CONTENTS, uintptr_t{0}));
+  auto* find = Part<QLineEdit>("k8HelpFind");
+  auto* status = Part<QLabel>("k8HelpFindStatus");
+  ASSERT_NE(find, nullptr);
+  QTest::keyClicks(find, "type");
+  QTextCursor first = Browser()->textCursor();
+  EXPECT_EQ(first.selectedText(), "type");
+  QTest::keyClick(find, Qt::Key_Return);
+  QTextCursor second = Browser()->textCursor();
+  EXPECT_EQ(second.selectedText(), "type");
+  EXPECT_GT(second.selectionStart(), first.selectionStart());
+  QTest::keyClick(find, Qt::Key_Return);
+  EXPECT_EQ(Browser()->textCursor().selectionStart(), first.selectionStart()) << "wraps around";
+  EXPECT_EQ(status->text(), "");
+  QTest::keyClicks(find, "zzz");
+  EXPECT_EQ(status->text(), "Not found");
+}
+
+TEST_F(HelpWindowBehaviourTest, EscapeAndCtrlWCloseIt) {
+  for (QKeySequence keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+    ASSERT_TRUE(WinHelp(owner_, "Wisp.hlp", HELP_CONTENTS, uintptr_t{0}));
+    QWidget* help = HelpWindow();
+    ASSERT_NE(help, nullptr);
+    QApplication::setActiveWindow(help);
+    Part<QLineEdit>("k8HelpFind")->setFocus();
+    QTest::keySequence(help, keys);
+    EXPECT_FALSE(help->isVisible()) << keys.toString().toStdString();
+  }
+}
+
+TEST_F(HelpWindowBehaviourTest, F1OpensTheTopicOfTheWindowOrOfItsOwner) {
+  SetHelpTopic(owner_, "Wisp.hlp", "Starting Applications");
+  QTest::keyClick(Widget(edit_), Qt::Key_F1);
+  ASSERT_NE(Browser(), nullptr);
+  EXPECT_TRUE(Browser()->source().path().endsWith("starting-applications.html"));
+  WinHelp(0, "Wisp.hlp", HELP_QUIT, uintptr_t{0});
+
+  // An owned window without a topic of its own gets its owner's.
+  HWND owned = CreateWindow("K8HelpOwner", "Owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 80, 80,
+                            200, 100, owner_, 0, 0, nullptr);
+  k8test::Pump();
+  QTest::keyClick(Widget(owned), Qt::Key_F1);
+  ASSERT_NE(Browser(), nullptr);
+  EXPECT_TRUE(Browser()->source().path().endsWith("starting-applications.html"));
+  WinHelp(0, "Wisp.hlp", HELP_QUIT, uintptr_t{0});
+  SetHelpTopic(owned, "Wisp.hlp", "");
+  QTest::keyClick(Widget(owned), Qt::Key_F1);
+  ASSERT_NE(Browser(), nullptr);
+  EXPECT_TRUE(Browser()->source().path().endsWith("index.html"));
+  DestroyWindow(owned);
 }
 
 TEST(QtFileDialog, TheOpenFileDialogIsQtsOwnAndAnswersThePathChosen) {

@@ -98,13 +98,10 @@ TEST_F(AdoptTest, AdoptedFileReadsBackInPythonDbfWithTheNewColumn) {
   WritePeopleCatalog();
   ASSERT_EQ(LoadAndOpen(), 1) << Joined(TakeMessages());
   ASSERT_EQ(Unload(), 1);
-  // The memo file is in place as "PEOPLE.dbt"; python3-dbf looks for the memo file under the
-  // data file's spelling of the extension, so the two are read under copies named alike.
-  std::filesystem::copy_file(ExistingFile("PEOPLE.DBF"), Path("check.dbf"));
-  std::filesystem::copy_file(ExistingFile("PEOPLE.DBT"), Path("check.dbt"));
+  // python3-dbf finds the memo file under the data file's spelling of the extension.
   const std::string printed = RunScript(
       "import dbf\n"
-      "t = dbf.Table('" + Path("check.dbf") + "')\n"
+      "t = dbf.Table('" + Path("PEOPLE.DBF") + "')\n"
       "t.open(dbf.READ_ONLY)\n"
       "print(';'.join(t.field_names))\n"
       "for r in t:\n"

@@ -9,6 +9,7 @@
 
 #include "dbf_golden.h"
 #include "storage/dbf_builder.h"
+#include "storage/file_names.h"
 #include "storage/table_file.h"
 #include "storage_fixture.h"
 
@@ -441,7 +442,8 @@ TEST_F(DbfTableTest, PackReportsProgress) {
 // A memo object that records what the table asks of it.
 class RecordingMemo : public k8::TableMemo {
  public:
-  explicit RecordingMemo(std::string path) : file_(path + ".DBT", k8::kOpenModeReadWriteShared) {}
+  explicit RecordingMemo(std::string tableFile)
+      : file_(k8::CompanionPath(tableFile, ".DBT"), k8::kOpenModeReadWriteShared) {}
   k8::PhysicalFile& File() override { return file_; }
   void OpenMemo() override { calls.push_back("open"); }
   void CloseMemo() override { calls.push_back("close"); }

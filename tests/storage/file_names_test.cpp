@@ -46,7 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"/tmp/x.y/list", "list", "/tmp/x.y/", "/tmp/x.y/list", "/tmp/x.y/list.DBF",
                  "/tmp/x.y/list.DBT"},
         PathCase{"A:LIST.TBL", "LIST.TBL", "", "A:LIST", "A:LIST.TBL", "A:LIST.DBT"},
-        PathCase{"LIST", "LIST", "", "LIST", "LIST.DBF", "LIST.DBT"}));
+        PathCase{"LIST", "LIST", "", "LIST", "LIST.DBF", "LIST.DBT"},
+        // The companion takes the letter case of the table file's extension.
+        PathCase{"/data/notes.dbf", "notes.dbf", "/data/", "/data/notes", "/data/notes.dbf",
+                 "/data/notes.dbt"},
+        PathCase{"Notes.Dbf", "Notes.Dbf", "", "Notes", "Notes.Dbf", "Notes.Dbt"},
+        PathCase{"NOTES.dBf", "NOTES.dBf", "", "NOTES", "NOTES.dBf", "NOTES.dBt"},
+        PathCase{"notes.D", "notes.D", "", "notes", "notes.D", "notes.DBT"},
+        PathCase{"notes.1x", "notes.1x", "", "notes", "notes.1x", "notes.Dbt"}));
 
 class ReplaceListTest : public k8test::StorageTest {};
 
@@ -110,16 +117,17 @@ TEST_F(ReplaceListTest, PutInPlaceMovesTheCompanionsThatExist) {
 
   EXPECT_TRUE(list.PutInPlace());
   EXPECT_EQ(ReadBytes(Path("ORDERS.DBF")), BytesOf("new orders"));
-  EXPECT_EQ(ReadBytes(Path("ORDERS.dbt")), BytesOf("new memo"));
-  EXPECT_EQ(ReadBytes(Path("ORDERS.dbb")), BytesOf("new binary"));
+  EXPECT_EQ(ReadBytes(Path("ORDERS.DBT")), BytesOf("new memo"));
+  EXPECT_EQ(ReadBytes(Path("ORDERS.DBB")), BytesOf("new binary"));
   EXPECT_EQ(ReadBytes(Path("ITEMS.DBF")), BytesOf("new items"));
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
     left.push_back(entry.path().filename().string());
   }
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"ITEMS.DBF", "ORDERS.DBF", "ORDERS.dbb",
-                                            "ORDERS.dbt"}));
+  // The old companions named in another case are replaced, not kept beside the new ones.
+  EXPECT_EQ(left, (std::vector<std::string>{"ITEMS.DBF", "ORDERS.DBB", "ORDERS.DBF",
+                                            "ORDERS.DBT"}));
 }
 
 TEST_F(ReplaceListTest, PutInPlaceStopsAtAFailedRename) {

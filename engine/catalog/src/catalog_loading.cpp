@@ -8,6 +8,7 @@
 #include "catalog/catalog_lifecycle.h"
 #include "catalog/definition.h"
 #include "catalog/table_files.h"
+#include "catalog_sharing.h"
 #include "frame/warnings.h"
 #include "messages.h"
 #include "platform/dosfile.h"
@@ -45,7 +46,10 @@ const TableDefinition* DerivedTableUsing(const TableDefinition& table) {
   return nullptr;
 }
 
-// A snapshot table's data file, binary data file and index files; errors are ignored.
+}  // namespace
+
+void SetTableInstanceCloser(TableInstanceCloser closer) { gInstanceCloser = closer; }
+
 void DeleteSnapshotFiles(const TableDefinition& table) {
   const std::string dataFile = DataFilePath(table);
   platform::DosDelete(dataFile);
@@ -54,10 +58,6 @@ void DeleteSnapshotFiles(const TableDefinition& table) {
     platform::DosDelete(IndexFilePath(table, index->number));
   }
 }
-
-}  // namespace
-
-void SetTableInstanceCloser(TableInstanceCloser closer) { gInstanceCloser = closer; }
 
 TableDefinition* FindTableInLoadedCatalogs(const Session& session, std::string_view name,
                                            CatalogsSearched which) {
@@ -79,10 +79,14 @@ bool LoadCatalog(Session& session, const TextArg& name, const TextArg& catalogFi
     AddMessage(session, "Catalog " + Quoted(*name) + " is already loaded.");
     return false;
   }
-  // Network sessions will open the file through the sharing procedure first and hand the open
-  // file to ReadCatalogInto; that procedure belongs to the network sessions still to come.
-  std::unique_ptr<Catalog> catalog = ReadCatalogFile(session, name, *catalogFile);
+  std::unique_ptr<Catalog> catalog = NewCatalog(session, name, *catalogFile);
   if (!catalog) return false;
+  // A network session opens the file through the sharing procedure first.
+  platform::DosHandle opened = 0;
+  if (IsNetworkSession(session) && !OpenCatalogForSharing(session, *catalog, &opened)) {
+    return false;
+  }
+  if (!ReadCatalogInto(session, *catalog, *catalogFile, opened)) return false;
   HandOverToSession(session, session.loadedCatalogs, std::move(catalog));
   return true;
 }

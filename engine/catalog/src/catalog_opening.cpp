@@ -4,6 +4,7 @@
 #include "catalog/catalog_claim.h"
 #include "catalog/catalog_lifecycle.h"
 #include "catalog_opening_steps.h"
+#include "catalog_sharing.h"
 #include "catalog_restructure_steps.h"
 #include "frame/engine_state.h"
 #include "frame/notify.h"
@@ -68,6 +69,7 @@ bool BringTablesInLine(Session& session, Catalog& catalog) {
     return false;
   }
   newFiles.Commit();
+  AlignCompanionNames(catalog);
   DeleteIndexFilesToRebuild(catalog, old.get());
   DeleteOldFormatIndexFiles(catalog);
   old.reset();
@@ -112,8 +114,7 @@ bool OpenCatalog(Session& session, const TextArg& name) {
     catalog->claim.reset();
     AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
   }
-  // A network session will reopen the catalog file with deny-write sharing here, once network
-  // sessions are part of the build.
+  if (IsNetworkSession(session)) KeepCatalogShared(*catalog);
   return catalog->opened;
 }
 

@@ -1,4 +1,5 @@
 // Creating the files of a new table (open state 1) under the temporary names of a replace list.
+#include "catalog/catalog_opening.h"
 #include "catalog/names.h"
 #include "catalog/table_files.h"
 #include "catalog_opening_steps.h"
@@ -101,6 +102,22 @@ void NewTableFiles::Discard() const {
     platform::DosDelete(k8::CompanionPath(entry.temporaryName, ".DBT"));
     platform::DosDelete(k8::CompanionPath(entry.temporaryName, ".DBB"));
   }
+}
+
+bool CreateMissingSnapshotFiles(Session& session, const TableDefinition& table) {
+  if (!table.snapshot) return true;
+  platform::DosHandle probe = 0;
+  if (platform::DosOpen(DataFilePath(table), platform::kAccessRead, &probe) == platform::dos::kOk) {
+    platform::DosClose(probe);
+    return true;
+  }
+  NewTableFiles files(session);
+  if (!files.Create(table) || !files.PutInPlace()) {
+    AddMessage(session, "Error creating snapshot file.");
+    return false;
+  }
+  files.Commit();
+  return true;
 }
 
 }  // namespace k8::catalog

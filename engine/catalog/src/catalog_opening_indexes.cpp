@@ -12,26 +12,22 @@
 #include "platform/dosfile.h"
 #include "storage/dbf_table.h"
 #include "storage/file_names.h"
-#include "storage/ndx_table.h"
+#include "storage/index_files.h"
 #include "storage/table_file.h"
 
 namespace k8::catalog {
 namespace {
 
-// The index build of the storage layer; it shows its own "Building index..." wait.
+// The index build of the storage layer (NDX or NTX by the data file's index kind); it shows its
+// own "Building index..." wait.
 bool BuildWithTableFile(Session& session, DbfTable& dataFile, std::string_view indexFile,
                         std::string_view keyExpression) {
-  const std::string file(indexFile);
-  if (dataFile.indexKind() == kIndexKindNtx) {
-    AddMessage(session, "The index file " + Quoted(file + ".NTX") +
-                            " cannot be built: NTX index files are not available in this "
-                            "version.");
-    return false;
-  }
   if (k8::CreateIndex(dataFile, indexFile, keyExpression) > 0) return true;
   // A file left half built would count as present at the next opening and never be rebuilt.
-  platform::DosDelete(file + ".NDX");
-  AddMessage(session, "Could not build the index file " + Quoted(file + ".NDX") + ".");
+  const std::string file =
+      std::string(indexFile) + (dataFile.indexKind() == kIndexKindNtx ? ".NTX" : ".NDX");
+  platform::DosDelete(file);
+  AddMessage(session, "Could not build the index file " + Quoted(file) + ".");
   return false;
 }
 

@@ -84,6 +84,16 @@ bool FileExists(const std::string& path) {
          (attributes & platform::kAttrDirectory) == 0;
 }
 
+void AlignCompanionNames(const Catalog& catalog) {
+  for (const auto& table : catalog.tables) {
+    if (table->IsDerived()) continue;
+    const std::string dataFile = DataFilePath(*table);
+    if (!FileExists(dataFile)) continue;
+    k8::AlignedCompanionPath(dataFile, ".DBT");
+    k8::AlignedCompanionPath(dataFile, ".DBB");
+  }
+}
+
 void DecideStatesFromFiles(Catalog& catalog, bool backupExists) {
   for (const auto& table : catalog.tables) {
     if (table->IsDerived()) continue;

@@ -110,4 +110,9 @@ void DeleteIndexFilesLeftInWork(const Catalog& catalog);
 // A plain file (not a directory) of that name exists.
 bool FileExists(const std::string& path);
 
+// Gives the memo and binary-data companions of every base table whose data file exists the
+// letter case of the data file's extension, where they exist only under another case (files of
+// catalogs opened before companions were named so). A rename that fails is left alone.
+void AlignCompanionNames(const Catalog& catalog);
+
 }  // namespace k8::catalog

@@ -13,8 +13,8 @@ namespace {
 constexpr std::string_view kTemporaryPrefix = "k8Tmp";
 constexpr std::string_view kSetAsidePrefix = "k8Old";
 constexpr std::string_view kDataExtension = ".DBF";
-// The spellings the companions get in place, as the replace list gives them.
-constexpr std::string_view kCompanionExtensions[] = {".dbt", ".dbb"};
+// The companions; in place they take the letter case of the data file's extension.
+constexpr std::string_view kCompanionExtensions[] = {".DBT", ".DBB"};
 
 std::string ExtensionOf(std::string_view path) {
   const size_t dot = k8::ExtensionDot(path);

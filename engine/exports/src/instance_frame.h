@@ -3,6 +3,7 @@
 #pragma once
 #include "export_frame.h"
 #include "query/table_instance.h"
+#include "query/table_network.h"
 
 namespace k8 {
 
@@ -27,11 +28,12 @@ bool RunGuarded(Session& session, Work work) {
   }
 }
 
-// Runs the work of a checked call; a failure adds "Error in "<summary>"." and reports.
+// Runs the work of a checked call; a failure adds "Error in "<summary>"." and reports, unless
+// the user declined to retry a conflicting lock.
 template <typename Work>
 bool Run(Session& session, const char* summary, Work work) {
   const bool ok = RunGuarded(session, work);
-  if (!ok) {
+  if (!ok && !query::DeclinedLockRetry(session)) {
     AddErrorIn(session, summary);
     Report(session);
   }

@@ -20,6 +20,7 @@ int16_t RowChange(const char* routine, K8USER user, K8TABLE table, Work work) {
   TableInstance* instance = CheckedInstance(routine, user, table, &session);
   if (instance == nullptr) return 0;
   if (RunGuarded(*session, [&] { return work(*session, *instance); })) return 1;
+  if (query::DeclinedLockRetry(*session)) return 0;
   AddMessage(*session, std::string("Error in \"") + routine + "\" for table \"" +
                            instance->definition->name + "\".");
   Report(*session);

@@ -66,7 +66,9 @@ K8TABLE DB_OPENTABLE(K8USER user, const char* tableName) {
   }
   if (handle == 0) {
     // A table that is missing or open already is refused before an instance exists.
-    if (instanceFailed) AddErrorIn(*session, routine::DB_OPENTABLE);
+    if (instanceFailed && !query::DeclinedLockRetry(*session)) {
+      AddErrorIn(*session, routine::DB_OPENTABLE);
+    }
     Report(*session);
   }
   return handle;

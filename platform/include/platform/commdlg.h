@@ -1,4 +1,4 @@
-// The open-file dialog: Qt's own file dialog (never the desktop's), or a test hook.
+// The open-file and save-file dialogs: Qt's own file dialog (never the desktop's), or a test hook.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -39,6 +39,7 @@ struct FileDialogRequest {
   std::string initialDirectory;
   std::vector<std::pair<std::string, std::string>> filters;  // description, patterns
   uint32_t flags = 0;
+  bool save = false;  // the save-file dialog
 };
 // Answers the chosen full path, or false for Cancel. Install an empty function to remove it.
 using FileDialogHook = std::function<bool(const FileDialogRequest& request, std::string* path)>;
@@ -47,5 +48,8 @@ K8_PLATFORM_API void SetFileDialogHook(FileDialogHook hook);
 // The hook, else Qt's dialog when a GUI application runs; false (Cancel) otherwise, and when the
 // chosen path does not fit the buffers.
 K8_PLATFORM_API bool GetOpenFileName(OPENFILENAME* request);
+// The same for a file to write: the path need not exist; OFN_OVERWRITEPROMPT asks before an
+// existing file is chosen; lpstrDefExt is added to a name typed without extension.
+K8_PLATFORM_API bool GetSaveFileName(OPENFILENAME* request);
 
 }  // namespace platform

@@ -20,6 +20,7 @@ enum class HandleKind : uint8_t {
   kTimer,
   kMenu,
   kResource,
+  kGlobalMemory,
   // engine
   kSession = 32,
   kCatalog,

@@ -3,6 +3,7 @@
 // posts WM_COMMAND with the item's id (lParam 0) to the window.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 #include "platform/types.h"
 #include "platform/window.h"
@@ -21,6 +22,18 @@ struct MenuTemplate {
 inline MenuItemTemplate MenuSeparator() {
   MenuItemTemplate item;
   item.separator = true;
+  return item;
+}
+inline MenuItemTemplate MenuCommand(std::string text, UINT id) {
+  MenuItemTemplate item;
+  item.text = std::move(text);
+  item.id = id;
+  return item;
+}
+inline MenuItemTemplate MenuPopup(std::string text, std::vector<MenuItemTemplate> items) {
+  MenuItemTemplate item;
+  item.text = std::move(text);
+  item.popup = std::move(items);
   return item;
 }
 

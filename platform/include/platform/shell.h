@@ -34,12 +34,18 @@ constexpr UINT HELP_KEY = 0x0101;
 constexpr UINT HELP_PARTIALKEY = 0x0105;
 // data: the keyword (a const char*) for HELP_KEY and HELP_PARTIALKEY, the context number for
 // HELP_CONTEXT. Opens (or moves) the help window; false without a GUI application or when the
-// help file has no pages.
+// help file has no pages. The window is placed beside the window it helps with (hwnd, else the
+// window with the focus) and kept above it; it has Back, Forward and find in page, and Escape
+// or Ctrl+W close it.
 K8_PLATFORM_API bool WinHelp(HWND hwnd, const std::string& helpFile, UINT command,
                              uintptr_t data);
 K8_PLATFORM_API bool WinHelp(HWND hwnd, const std::string& helpFile, UINT command,
                              const std::string& keyword);
 K8_PLATFORM_API std::string HelpDirectory();
+// F1 pressed anywhere in the window (a top-level window or dialog, or one it owns without a topic
+// of its own) opens this topic of the help file; an empty keyword is the contents.
+K8_PLATFORM_API void SetHelpTopic(HWND hwnd, const std::string& helpFile,
+                                  const std::string& keyword);
 // The page (with "#anchor" when it is one) that WinHelp shows; empty when there is none.
 K8_PLATFORM_API std::string HelpTopicPath(const std::string& helpFile, UINT command,
                                           const std::string& keyword);

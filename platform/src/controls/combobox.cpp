@@ -76,7 +76,15 @@ void UserChose(HWND hwnd, int index) {
 void UserEdited(HWND hwnd, const QString& text) {
   ComboState* state = StateOf(hwnd);
   if (!state || state->syncing) return;
-  state->editText = AnsiText(text);
+  QString unmapped;
+  if (!AnsiTextChecked(text, &state->editText, &unmapped)) {
+    if (auto* combo = ControlWidget<QComboBox>(hwnd); combo && combo->lineEdit()) {
+      QSignalBlocker block(combo->lineEdit());
+      combo->lineEdit()->setText(QtText(state->editText));
+      ShowUnstorableCharacter(combo->lineEdit(), unmapped);
+    }
+    return;
+  }
   NotifyParent(hwnd, CBN_EDITUPDATE);
   NotifyParent(hwnd, CBN_EDITCHANGE);
 }

@@ -2,6 +2,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cctype>
@@ -85,6 +86,13 @@ void ApplyParentColors(HWND hwnd, UINT ctlType) {
   widget->setPalette(palette);
   widget->setBackgroundRole(QPalette::Window);  // buttons fill with the Button role otherwise
   widget->setAutoFillBackground(true);
+}
+
+void ShowUnstorableCharacter(QWidget* field, const QString& character) {
+  constexpr int kShownMs = 6000;
+  QString note = QString::fromLatin1(kUnstorableCharacterNote).arg(character);
+  QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), note, field, QRect(),
+                     kShownMs);
 }
 
 bool ControlWantsKey(HWND hwnd, UINT vk) {

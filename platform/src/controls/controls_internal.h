@@ -60,6 +60,12 @@ Widget* ControlWidget(HWND hwnd) {
   return record ? qobject_cast<Widget*>(record->widget.data()) : nullptr;
 }
 
+// The user typed or pasted a character the code page has no place for: the field keeps its
+// stored text (the caller restores it) and says so at the field for a few seconds.
+constexpr const char* kUnstorableCharacterNote =
+    "\"%1\" cannot be stored: it has no place in the Windows character set (code page 1252).";
+void ShowUnstorableCharacter(QWidget* field, const QString& character);
+
 // Asks the parent for the control's colours (WM_CTLCOLOR) and gives them to the widget.
 void ApplyParentColors(HWND hwnd, UINT ctlType);
 

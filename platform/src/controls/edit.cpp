@@ -106,7 +106,15 @@ void ReplaceSelection(HWND hwnd, const std::string& insert) {
 void TextEditedByUser(HWND hwnd, const QString& now, int cursor) {
   EditState* state = StateOf(hwnd);
   if (!state || state->syncing) return;
-  std::string text = AnsiText(now);
+  std::string text;
+  QString unmapped;
+  if (!AnsiTextChecked(now, &text, &unmapped)) {
+    PushToWidget(hwnd);
+    if (WindowRecord* record = FindWindowRecord(hwnd); record && record->widget) {
+      ShowUnstorableCharacter(record->widget, unmapped);
+    }
+    return;
+  }
   std::string cased = ApplyCase(hwnd, text);
   state->undoText = state->text;
   state->canUndo = true;

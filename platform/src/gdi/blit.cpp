@@ -44,7 +44,7 @@ bool IsMonochrome(DeviceContext* dc) {
 QImage SourcePixels(DeviceContext* src, const QRect& area, DeviceContext* dest) {
   QImage* image = ImageOf(src);
   if (!image) return QImage();
-  QImage pixels = image->copy(area).convertToFormat(QImage::Format_RGB32);
+  QImage pixels = image->copy(ImagePixels(*image, area)).convertToFormat(QImage::Format_RGB32);
   bool srcMono = IsMonochrome(src);
   bool destMono = IsMonochrome(dest);
   if (srcMono == destMono) return pixels;
@@ -76,26 +76,21 @@ QRect DevicePixels(DeviceContext* dc, int x, int y, int width, int height) {
                static_cast<int>(std::lround(r.width())), static_cast<int>(std::lround(r.height())));
 }
 
-// Combines source (already the destination's size, or null) into the destination image.
+// Combines source (already the size of the target's image pixels, or null) into the
+// destination image.
 void CombineInto(DeviceContext* dest, const QRect& target, const QImage& source, uint8_t code) {
   QImage* image = ImageOf(dest);
   if (!image) return;
-  QRect area = target.intersected(image->rect());
-  QRegion clip = dest->state.clip.value_or(QRegion(image->rect()));
+  QRegion clip = dest->state.clip.value_or(QRegion(DeviceBounds(*image)));
   uint32_t pattern = PatternColor(dest) & kRgbMask;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
-    const QRgb* src = source.isNull()
-                          ? nullptr
-                          : reinterpret_cast<const QRgb*>(source.constScanLine(y - target.top()));
-    for (int x = area.left(); x <= area.right(); ++x) {
-      if (!clip.contains(QPoint(x, y))) continue;
-      uint32_t s = src ? src[x - target.left()] & kRgbMask : 0;
-      uint32_t d = line[x] & kRgbMask;
-      line[x] = (ApplyRop3(code, pattern, s, d) & kRgbMask) | kOpaque;
-    }
-  }
-  DrawingDone(dest, area);
+  const QPoint origin = ImagePixels(*image, target).topLeft();
+  ForEachImagePixel(*image, target, clip, [&](int px, int py, int, int) {
+    auto* line = reinterpret_cast<QRgb*>(image->scanLine(py));
+    uint32_t s = source.isNull() ? 0 : source.pixel(px - origin.x(), py - origin.y()) & kRgbMask;
+    uint32_t d = line[px] & kRgbMask;
+    line[px] = (ApplyRop3(code, pattern, s, d) & kRgbMask) | kOpaque;
+  });
+  DrawingDone(dest, target.intersected(DeviceBounds(*image)));
 }
 
 // Printers take copies only.
@@ -128,8 +123,10 @@ bool Transfer(HDC destDc, int x, int y, int width, int height, HDC sourceDc, int
     QRect from = DevicePixels(src, sx, sy, sWidth, sHeight);
     source = SourcePixels(src, from, dest);
     if (source.isNull()) return false;
-    if (source.size() != target.size()) {
-      source = source.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage* destImage = ImageOf(dest);
+    QSize pixels = destImage ? ImagePixels(*destImage, target).size() : target.size();
+    if (source.size() != pixels) {
+      source = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
   }
   if (dest->kind == DcKind::kPrinter) return PrintBlock(dest, target, source, code);

@@ -83,7 +83,7 @@ void Scales(const DeviceContext* dc, double* sx, double* sy) {
 }
 
 void MakeMonochrome(QImage* image, const QRect& area) {
-  QRect r = area.intersected(image->rect());
+  QRect r = ImagePixels(*image, area).intersected(image->rect());
   for (int y = r.top(); y <= r.bottom(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image->scanLine(y));
     for (int x = r.left(); x <= r.right(); ++x) {
@@ -115,6 +115,20 @@ HDC MakeWindowDc(HWND hwnd, const std::optional<QRegion>& clip) {
   dc->state = DefaultState();
   dc->state.clip = clip;
   return NewDc(dc);
+}
+
+int PixelsPerDevicePixel(const QImage& image) {
+  return std::max(1, static_cast<int>(std::lround(image.devicePixelRatio())));
+}
+
+QRect ImagePixels(const QImage& image, const QRect& deviceArea) {
+  const int k = PixelsPerDevicePixel(image);
+  return QRect(deviceArea.topLeft() * k, deviceArea.size() * k);
+}
+
+QRect DeviceBounds(const QImage& image) {
+  const int k = PixelsPerDevicePixel(image);
+  return QRect(0, 0, image.width() / k, image.height() / k);
 }
 
 QImage* ImageOf(DeviceContext* dc) {
@@ -240,8 +254,8 @@ bool EraseBackground(HWND hwnd, HDC hdc) {
   if (!image) return false;
   DcPainter painter(dc);
   if (!painter.Active()) return false;
-  painter->fillRect(image->rect(), BackgroundColorOf(record));
-  DrawingDone(dc, image->rect());
+  painter->fillRect(DeviceBounds(*image), BackgroundColorOf(record));
+  DrawingDone(dc, DeviceBounds(*image));
   return true;
 }
 

@@ -234,12 +234,9 @@ bool InvertRect(HDC hdc, const RECT* rect) {
   if (!image) return dc->kind == DcKind::kPrinter;
   QRect r = detail::PixelRect(detail::DeviceRect(dc, rect->left, rect->top, rect->right,
                                                  rect->bottom));
-  QRegion clip = dc->state.clip.value_or(QRegion(image->rect()));
-  for (int y = r.top(); y <= r.bottom(); ++y) {
-    for (int x = r.left(); x <= r.right(); ++x) {
-      if (clip.contains(QPoint(x, y))) detail::InvertPixel(image, x, y);
-    }
-  }
+  QRegion clip = dc->state.clip.value_or(QRegion(detail::DeviceBounds(*image)));
+  detail::ForEachImagePixel(*image, r, clip,
+                            [&](int px, int py, int, int) { detail::InvertPixel(image, px, py); });
   detail::DrawingDone(dc, r);
   return true;
 }
@@ -251,17 +248,22 @@ bool DrawFocusRect(HDC hdc, const RECT* rect) {
   if (!image) return dc->kind == DcKind::kPrinter;
   QRect r = detail::PixelRect(detail::DeviceRect(dc, rect->left, rect->top, rect->right,
                                                  rect->bottom));
-  QRegion clip = dc->state.clip.value_or(QRegion(image->rect()));
-  auto dot = [&](int x, int y) {
-    if ((x + y) % 2 == 0 && clip.contains(QPoint(x, y))) detail::InvertPixel(image, x, y);
+  QRegion clip = dc->state.clip.value_or(QRegion(detail::DeviceBounds(*image)));
+  // Every other image pixel along the edges, one image pixel wide, on the inner side.
+  const int k = detail::PixelsPerDevicePixel(*image);
+  const QRect inner = detail::ImagePixels(*image, r);
+  auto dot = [&](int px, int py) {
+    if ((px + py) % 2 == 0 && clip.contains(QPoint(px / k, py / k))) {
+      detail::InvertPixel(image, px, py);
+    }
   };
-  for (int x = r.left(); x <= r.right(); ++x) {
-    dot(x, r.top());
-    if (r.bottom() != r.top()) dot(x, r.bottom());
+  for (int x = inner.left(); x <= inner.right(); ++x) {
+    dot(x, inner.top());
+    if (inner.bottom() != inner.top()) dot(x, inner.bottom());
   }
-  for (int y = r.top() + 1; y < r.bottom(); ++y) {
-    dot(r.left(), y);
-    if (r.right() != r.left()) dot(r.right(), y);
+  for (int y = inner.top() + 1; y < inner.bottom(); ++y) {
+    dot(inner.left(), y);
+    if (inner.right() != inner.left()) dot(inner.right(), y);
   }
   detail::DrawingDone(dc, r);
   return true;
@@ -277,7 +279,7 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
   if (dc->state.clip) {
     base = *dc->state.clip;
   } else if (QImage* image = detail::ImageOf(dc)) {
-    base = QRegion(image->rect());
+    base = QRegion(detail::DeviceBounds(*image));
   } else {
     base = QRegion(QRect(0, 0, 1 << 20, 1 << 20));
   }
@@ -290,11 +292,13 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
   if (!dc) return CLR_INVALID;
   QPoint p = detail::ToDevice(dc, x, y).toPoint();
   if (QImage* image = detail::ImageOf(dc)) {
-    if (!image->rect().contains(p)) return CLR_INVALID;
+    if (!detail::DeviceBounds(*image).contains(p)) return CLR_INVALID;
     if (dc->state.clip && !dc->state.clip->contains(p)) return color;
-    image->setPixel(p, detail::QtColor(color).rgb());
+    QRgb rgb = detail::QtColor(color).rgb();
+    detail::ForEachImagePixel(*image, QRect(p, p), QRegion(QRect(p, p)),
+                              [&](int px, int py, int, int) { image->setPixel(px, py, rgb); });
     detail::DrawingDone(dc, QRect(p, p));
-    return detail::ColorRefOf(image->pixel(p));
+    return detail::ColorRefOf(image->pixel(detail::ImagePixels(*image, QRect(p, p)).topLeft()));
   }
   DcPainter painter(dc);
   if (!painter.Active()) return CLR_INVALID;
@@ -308,8 +312,8 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   if (!dc) return CLR_INVALID;
   QImage* image = detail::ImageOf(dc);
   QPoint p = detail::ToDevice(dc, x, y).toPoint();
-  if (!image || !image->rect().contains(p)) return CLR_INVALID;
-  return detail::ColorRefOf(image->pixel(p));
+  if (!image || !detail::DeviceBounds(*image).contains(p)) return CLR_INVALID;
+  return detail::ColorRefOf(image->pixel(detail::ImagePixels(*image, QRect(p, p)).topLeft()));
 }
 
 }  // namespace platform

@@ -98,6 +98,29 @@ QPaintDevice* MetricsDeviceOf(DeviceContext* dc);
 // The context's changes reach the screen (window surfaces) or stay monochrome (mono bitmaps).
 void DrawingDone(DeviceContext* dc, const QRect& deviceArea);
 
+// Window surfaces and pictures may hold k x k image pixels per device pixel (k is the screen's
+// device pixel ratio, rounded), so that drawings stay sharp; device coordinates stay those the
+// program sees. Painters scale by themselves; code that reads or writes image pixels maps here.
+int PixelsPerDevicePixel(const QImage& image);
+// The image pixels of a device area, and the device area an image covers.
+QRect ImagePixels(const QImage& image, const QRect& deviceArea);
+QRect DeviceBounds(const QImage& image);
+// Calls visit(x, y) for every image pixel of the device area whose device pixel lies in clip.
+template <typename Visit>
+void ForEachImagePixel(const QImage& image, const QRect& deviceArea, const QRegion& clip,
+                       Visit visit) {
+  const int k = PixelsPerDevicePixel(image);
+  const QRect area = deviceArea.intersected(DeviceBounds(image));
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (!clip.contains(QPoint(x, y))) continue;
+      for (int py = y * k; py < (y + 1) * k; ++py) {
+        for (int px = x * k; px < (x + 1) * k; ++px) visit(px, py, x, y);
+      }
+    }
+  }
+}
+
 // Mapping between logical units and device pixels.
 QPointF ToDevice(const DeviceContext* dc, double x, double y);
 QPointF ToLogical(const DeviceContext* dc, double x, double y);

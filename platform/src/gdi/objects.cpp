@@ -276,8 +276,9 @@ int GetObject(HGDIOBJ handle, int size, void* out) {
   if (!object || !out) return 0;
   if (object->kind == GdiKind::kBitmap && size >= static_cast<int>(sizeof(BITMAP))) {
     auto* bitmap = static_cast<BITMAP*>(out);
-    bitmap->bmWidth = object->image.width();
-    bitmap->bmHeight = object->image.height();
+    QRect device = detail::DeviceBounds(object->image);
+    bitmap->bmWidth = device.width();
+    bitmap->bmHeight = device.height();
     bitmap->bmPlanes = 1;
     bitmap->bmBitsPixel = object->monochrome ? 1 : 24;
     return static_cast<int>(sizeof(BITMAP));
@@ -296,6 +297,7 @@ namespace {
 HBITMAP BitmapOfPicture(const QImage& picture) {
   if (picture.isNull()) return 0;
   QImage image(picture.size(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(picture.devicePixelRatio());
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.drawImage(0, 0, picture);

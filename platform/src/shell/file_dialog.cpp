@@ -1,4 +1,4 @@
-// The open-file dialog: the test hook, or Qt's own QFileDialog run while the program's messages
+// The open-file and save-file dialogs: the test hook, or Qt's own QFileDialog run while the program's messages
 // keep being dispatched.
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,8 +19,9 @@ FileDialogHook& Hook() {
   return *hook;
 }
 
-FileDialogRequest RequestOf(const OPENFILENAME& ofn) {
+FileDialogRequest RequestOf(const OPENFILENAME& ofn, bool save) {
   FileDialogRequest request;
+  request.save = save;
   if (ofn.lpstrTitle) request.title = ofn.lpstrTitle;
   if (ofn.lpstrInitialDir) request.initialDirectory = ofn.lpstrInitialDir;
   request.flags = ofn.Flags;
@@ -54,7 +55,11 @@ bool AskQtFileDialog(const OPENFILENAME& ofn, const FileDialogRequest& request, 
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode((ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (request.save && !(ofn.Flags & OFN_OVERWRITEPROMPT)) {
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  }
+  if (ofn.lpstrDefExt) dialog.setDefaultSuffix(QtText(ofn.lpstrDefExt));
   if (!request.initialDirectory.empty()) dialog.setDirectory(QtText(request.initialDirectory));
   QStringList filters = QtFilters(request);
   if (!filters.isEmpty()) {
@@ -81,20 +86,30 @@ bool CopyOut(const std::string& text, char* buffer, uint32_t size) {
 
 void SetFileDialogHook(FileDialogHook hook) { detail::Hook() = std::move(hook); }
 
-bool GetOpenFileName(OPENFILENAME* request) {
+namespace detail {
+namespace {
+
+bool RunFileDialog(OPENFILENAME* request, bool save) {
   if (!request) return false;
-  FileDialogRequest asked = detail::RequestOf(*request);
+  FileDialogRequest asked = RequestOf(*request, save);
   std::string path;
   bool chosen = false;
-  if (detail::Hook()) {
-    chosen = detail::Hook()(asked, &path);
-  } else if (detail::GuiAvailable()) {
-    chosen = detail::AskQtFileDialog(*request, asked, &path);
+  if (Hook()) {
+    chosen = Hook()(asked, &path);
+  } else if (GuiAvailable()) {
+    chosen = AskQtFileDialog(*request, asked, &path);
   }
   if (!chosen) return false;
-  std::string title = QFileInfo(detail::QtText(path)).fileName().toLatin1().toStdString();
-  return detail::CopyOut(path, request->lpstrFile, request->nMaxFile) &&
-         detail::CopyOut(title, request->lpstrFileTitle, request->nMaxFileTitle);
+  std::string title = AnsiText(QFileInfo(QtText(path)).fileName());
+  return CopyOut(path, request->lpstrFile, request->nMaxFile) &&
+         CopyOut(title, request->lpstrFileTitle, request->nMaxFileTitle);
 }
+
+}  // namespace
+}  // namespace detail
+
+bool GetOpenFileName(OPENFILENAME* request) { return detail::RunFileDialog(request, false); }
+
+bool GetSaveFileName(OPENFILENAME* request) { return detail::RunFileDialog(request, true); }
 
 }  // namespace platform

@@ -235,8 +235,8 @@ bool PostKeyMessage(HWND hwnd, const QKeyEvent* event, bool down) {
   if (alt) flags |= LPARAM{1} << 29;
   if (!down) flags |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
   if (down) {
-    QByteArray text = event->text().toLatin1();
-    if (text.size() == 1 && text[0] != 0) {
+    std::string text;
+    if (AnsiTextChecked(event->text(), &text, nullptr) && text.size() == 1 && text[0] != 0) {
       input.typed.push_back(TypedChar{hwnd, vk, text[0]});
       if (input.typed.size() > 64) input.typed.pop_front();
     }

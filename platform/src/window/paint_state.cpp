@@ -47,8 +47,13 @@ void InvalidateRegion(WindowRecord* record, const QRegion& region, bool erase) {
 QImage* SurfaceOf(WindowRecord* record) {
   QRect client = ClientQRect(record);
   if (client.isEmpty()) return nullptr;
-  if (!record->surface || record->surface->size() != client.size()) {
-    auto image = std::make_unique<QImage>(client.size(), QImage::Format_RGB32);
+  // As many image pixels per device pixel as the screen has, so that drawings stay sharp.
+  const int ratio =
+      record->widget ? std::max(1, qRound(record->widget->devicePixelRatioF())) : 1;
+  if (!record->surface || record->surface->size() != client.size() * ratio ||
+      qRound(record->surface->devicePixelRatio()) != ratio) {
+    auto image = std::make_unique<QImage>(client.size() * ratio, QImage::Format_RGB32);
+    image->setDevicePixelRatio(ratio);
     image->fill(BackgroundColorOf(record));
     if (record->surface) {
       QPainter painter(image.get());
@@ -149,7 +154,9 @@ bool ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
   if (clip) area &= QRect(clip->left, clip->top, clip->Width(), clip->Height());
   if (area.isEmpty()) return true;
   if (QImage* surface = detail::SurfaceOf(record)) {
-    QImage moved = surface->copy(area);
+    const int ratio = std::max(1, qRound(surface->devicePixelRatio()));
+    QImage moved = surface->copy(QRect(area.topLeft() * ratio, area.size() * ratio));
+    moved.setDevicePixelRatio(ratio);
     QPainter painter(surface);
     painter.setClipRect(area);
     painter.drawImage(area.topLeft() + QPoint(dx, dy), moved);

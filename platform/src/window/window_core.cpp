@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/code_page.h"
 #include "platform/gdi.h"
 #include "platform/handles.h"
 #include "platform/menu.h"
@@ -111,12 +112,18 @@ void SetRecordText(WindowRecord* record, LPARAM lParam) {
 }  // namespace
 
 QString QtText(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  return QtText(text.data(), static_cast<int>(text.size()));
 }
 
 QString QtText(const char* text, int length) {
   if (!text) return QString();
-  return length < 0 ? QString::fromLatin1(text) : QString::fromLatin1(text, length);
+  size_t size = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
+  QString out;
+  out.reserve(static_cast<qsizetype>(size));
+  for (size_t i = 0; i < size; ++i) {
+    out += QChar(static_cast<char16_t>(AnsiToUnicode(static_cast<unsigned char>(text[i]))));
+  }
+  return out;
 }
 
 std::string UpperCase(std::string text) {
@@ -131,9 +138,33 @@ std::string LowerCase(std::string text) {
   return text;
 }
 
+bool AnsiTextChecked(const QString& text, std::string* out, QString* unmapped) {
+  std::string ansi;
+  ansi.reserve(static_cast<size_t>(text.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    int byte = text[i].isSurrogate() ? -1 : UnicodeToAnsi(text[i].unicode());
+    if (byte < 0) {
+      if (unmapped) {
+        bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+        *unmapped = text.mid(i, pair ? 2 : 1);
+      }
+      return false;
+    }
+    ansi += static_cast<char>(byte);
+  }
+  *out = std::move(ansi);
+  return true;
+}
+
 std::string AnsiText(const QString& text) {
-  QByteArray bytes = text.toLatin1();
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+  std::string ansi;
+  ansi.reserve(static_cast<size_t>(text.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()) continue;
+    int byte = text[i].isSurrogate() ? -1 : UnicodeToAnsi(text[i].unicode());
+    ansi += byte < 0 ? '?' : static_cast<char>(byte);
+  }
+  return ansi;
 }
 
 WindowRecord* FindWindowRecord(HWND hwnd) {

@@ -63,16 +63,25 @@ struct WindowRecord {
   WindowScrollBar vscroll;
   QPointer<QWidget> widget;      // set while realized
   std::unique_ptr<QImage> surface;  // backing image of the client area, made on first drawing
+  bool hasHelpTopic = false;     // F1 opens helpKeyword's topic of helpFile (SetHelpTopic)
+  std::string helpFile;
+  std::string helpKeyword;
 
   bool Visible() const { return (style & WS_VISIBLE) != 0; }
   bool Enabled() const { return (style & WS_DISABLED) == 0; }
   bool IsChild() const { return (style & WS_CHILD) != 0; }
 };
 
-// Texts of the system are single-byte (the ANSI code page); Qt sees them as Latin-1, so that every
-// byte survives the way through a widget and lengths stay byte counts.
+// Texts of the system are single-byte in the ANSI code page 1252 (platform/code_page.h); these
+// are the one conversion to and from Qt's texts. Every byte maps to one QChar, so lengths and
+// positions stay byte counts.
 QString QtText(const std::string& text);
 QString QtText(const char* text, int length);
+// Texts typed or pasted by the user: false, with the first character the code page has no place
+// for in *unmapped, when the text cannot be stored as it is.
+bool AnsiTextChecked(const QString& text, std::string* out, QString* unmapped);
+// Texts from the host (font and printer names, the clipboard): a character without a place in
+// the code page becomes "?", as Windows' own conversion does.
 std::string AnsiText(const QString& text);
 // Names of classes, templates, menus and files compare without regard to case.
 std::string UpperCase(std::string text);

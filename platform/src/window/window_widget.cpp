@@ -145,6 +145,22 @@ void RaiseWidget(QWidget* widget) {
   widget->raise();
 }
 
+// A top-level window that would reach past the screen's free area is moved back onto it as far
+// as its size allows (its top-left corner stays on the screen); its size stays as the program
+// made it. True when it was moved.
+bool KeepOnScreen(QRect* geometry) {
+  QScreen* screen = QGuiApplication::screenAt(geometry->center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return false;
+  const QRect free = screen->availableGeometry();
+  QPoint at = geometry->topLeft();
+  at.setX(std::max(free.left(), std::min(at.x(), free.right() + 1 - geometry->width())));
+  at.setY(std::max(free.top(), std::min(at.y(), free.bottom() + 1 - geometry->height())));
+  if (at == geometry->topLeft()) return false;
+  geometry->moveTopLeft(at);
+  return true;
+}
+
 void PlaceWidget(WindowRecord* record) {
   QWidget* widget = record->widget;
   if (!widget) return;
@@ -157,6 +173,10 @@ void PlaceWidget(WindowRecord* record) {
   // A combo box's rectangle includes its dropped-down list; the widget is the closed field.
   if (auto* combo = qobject_cast<QComboBox*>(widget)) {
     geometry.setHeight(std::min(geometry.height(), combo->sizeHint().height()));
+  }
+  if (!record->IsChild() && KeepOnScreen(&geometry)) {
+    record->rect = RECT{geometry.left(), geometry.top(), geometry.right() + 1,
+                        geometry.bottom() + 1};
   }
   if (widget->geometry() != geometry) widget->setGeometry(geometry);
   if (auto* ww = dynamic_cast<WindowWidget*>(widget)) ww->SyncScrollBars(record);

@@ -38,6 +38,10 @@ bool CreateDerivedTable(Session& session, const TextArg& catalogName, const Text
 // refused: the derived table's columns belong to it.
 bool DropTable(Session& session, const TextArg& tableName);
 
+// Deletes a table's data file, binary data file and index files (a snapshot table's, when it
+// is dropped or erased); errors are ignored.
+void DeleteSnapshotFiles(const TableDefinition& table);
+
 // Which of the loaded catalogs a lookup by table name searches.
 enum class CatalogsSearched { kNotOpened, kOpened };
 

@@ -51,15 +51,18 @@ bool OpenCatalog(Session& session, const TextArg& name);
 // added its messages to the session.
 using IndexFileBuilder = bool (*)(Session& session, DbfTable& dataFile,
                                   std::string_view indexFile, std::string_view keyExpression);
-// Replaces the builder (tests); nullptr restores the default: the storage layer's NDX build. NTX
-// index files cannot be built yet: a table with the NTX index format is refused with a message
-// naming the file.
+// Replaces the builder (tests); nullptr restores the default: the storage layer's build.
 void SetIndexFileBuilder(IndexFileBuilder builder);
 IndexFileBuilder InstalledIndexFileBuilder();
 
 // Builds every index file of a base table whose file is missing (index numbers as last
 // renumbered). Used by the opening and, for one table, by the table layer.
 bool BuildMissingIndexFiles(Session& session, const TableDefinition& table);
+
+// A snapshot table whose data file cannot be opened for reading gets its files created empty
+// (opening a table, before its instance is made); "Error creating snapshot file." on failure.
+// Any other table, and a snapshot whose data file opens, is left alone.
+bool CreateMissingSnapshotFiles(Session& session, const TableDefinition& table);
 
 // The data file's index kind for the table's format word: 0x200 for NTX, else 0x100.
 uint16_t IndexKindOf(const TableDefinition& table);

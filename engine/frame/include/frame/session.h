@@ -23,6 +23,13 @@ struct SessionPart {
   virtual ~SessionPart() = default;
 };
 
+// The network side of a session (engine/network), for the calls lower layers make into it.
+struct NetworkSessionPart : SessionPart {
+  // After a commit or rollback: the session's update locks taken inside the transaction are
+  // removed and its tables forget them. False after reporting a control-file failure.
+  virtual bool EndOfTransaction(struct Session& session) = 0;
+};
+
 struct Session {
   HANDLE16 ownHandle = 0;
   std::string userId;  // 1 to 8 characters
@@ -53,8 +60,12 @@ struct Session {
 
   int16_t sessionMode = 0;
   bool network = false;
-  std::unique_ptr<SessionPart> networkPart;  // control directory, files, locks
+  std::unique_ptr<NetworkSessionPart> networkPart;  // control directory, files, locks
 };
+
+// A session started by DBNET_INIT: it coordinates with other processes through the network
+// control directory (and so takes no single-user claim on the files it opens).
+inline bool IsNetworkSession(const Session& session) { return session.network; }
 
 // The live session for a user handle, or nullptr (no message).
 Session* FindSession(HANDLE16 user);

@@ -6,6 +6,7 @@
 #include "frame/warnings.h"
 #include "query/integrity.h"
 #include "query/table_cursor.h"
+#include "query/table_network.h"
 #include "query/table_navigation.h"
 #include "query/value_access.h"
 #include "query/values_expression.h"
@@ -62,7 +63,7 @@ TableCursor* ChangedTableCursor(Session& session, TableInstance& instance) {
 }
 
 bool AddRow(Session& session, TableInstance& instance, const catalog::TextArg& values,
-            bool checkIntegrity) {
+            bool checkIntegrity, bool positionOnRow) {
   if (instance.IsDerived()) {
     AddMessage(session, "Adding rows to derived tables is not allowed.");
     return false;
@@ -81,9 +82,16 @@ bool AddRow(Session& session, TableInstance& instance, const catalog::TextArg& v
   std::vector<TableCursor*> autoKeyTables;
   if (!PrepareRowForAdding(session, instance, &autoKeyTables)) return false;
   if (checkIntegrity && !CheckRowForAdding(session, instance)) return false;
+  if (!LockRowToAppend(session, instance)) return false;
   if (!AppendRecord(*file) || !WriteAutoKeyCounters(session, autoKeyTables)) return false;
+  return !positionOnRow || PositionOnLastRecord(session, instance);
+}
+
+bool PositionOnLastRecord(Session& session, TableInstance& instance) {
+  DbfTable* file = BaseDataFile(session, instance);
   // The cursor stands on the new row, in the index order too.
-  return GoToRecord(*file, RecordNumber(*file)) && RefreshCurrentKey(session, instance);
+  return file != nullptr && GoToRecord(*file, RecordCount(*file)) &&
+         RefreshCurrentKey(session, instance);
 }
 
 bool UpdateRow(Session& session, TableInstance& instance, const catalog::TextArg& values) {
@@ -91,6 +99,7 @@ bool UpdateRow(Session& session, TableInstance& instance, const catalog::TextArg
     AddMessage(session, "Updating rows from derived tables is not allowed.");
     return false;
   }
+  if (!LockRowForUpdate(session, instance, true)) return false;
   if (catalog::IsMissingOrEmpty(values)) {
     AddMessage(session, "A values expression must be specified when updating a table row.");
     return false;
@@ -104,6 +113,8 @@ bool UpdateRow(Session& session, TableInstance& instance, const catalog::TextArg
 }
 
 bool WriteUpdatedRow(Session& session, TableInstance& instance) {
+  // The row buffer holds the caller's values: the row is not read again.
+  if (!LockRowForUpdate(session, instance, false)) return false;
   return CheckAndWrite(session, instance, nullptr);
 }
 
@@ -116,6 +127,7 @@ bool DeleteRow(Session& session, TableInstance& instance, bool* foundNext) {
   TableCursor* cursor = ChangedTableCursor(session, instance);
   if (cursor == nullptr) return false;
   DbfTable* file = cursor->dataFile();
+  if (!LockRowForUpdate(session, instance, false)) return false;
   const int32_t record = CurrentRecord(*file);
   // The row as the file holds it: values put since the last move are not the row's, and its
   // children carry the key it has in the file.

@@ -17,7 +17,7 @@ class PredicateParser {
     while (pos < text_.size() && IsBlankCharacter(text_[pos])) ++pos;
     if (pos == text_.size()) return Fail("Unexpected end of expression (expression is empty).");
 
-    if (!Side(pos, {}, result_.predicate.left)) return std::move(result_);
+    if (!Side(pos, result_.predicate.left)) return std::move(result_);
     pos = end_;
     while (pos < text_.size() && IsBlankCharacter(text_[pos])) ++pos;
     if (pos == text_.size()) return Succeed();
@@ -27,7 +27,7 @@ class PredicateParser {
     result_.predicate.op = std::string(text_.substr(pos, opEnd - pos));
 
     Expression& right = result_.predicate.right;
-    if (!Side(opEnd, result_.predicate.left.atoms, right)) return std::move(result_);
+    if (!Side(opEnd, right)) return std::move(result_);
     if (result_.predicate.op == kOperatorLike) {
       if (const char* like = LikeRuleViolation(result_.predicate.left.atoms, right.atoms)) {
         return Fail(ExpressionSyntaxMessage(text_, end_ + 1, like));
@@ -38,7 +38,7 @@ class PredicateParser {
 
  private:
   // One expression from `start`: parsed, checked by the mix rules and typed.
-  bool Side(size_t start, const std::vector<Atom>& before, Expression& expression) {
+  bool Side(size_t start, Expression& expression) {
     ExpressionParse parse = ParseExpression(table_, text_, start);
     if (!parse.ok) {
       result_.messages = std::move(parse.messages);
@@ -46,7 +46,7 @@ class PredicateParser {
     }
     end_ = parse.end;
     expression.atoms = std::move(parse.atoms);
-    if (const char* mix = MixRuleViolation(expression.atoms, before)) {
+    if (const char* mix = MixRuleViolation(expression.atoms)) {
       result_.messages.push_back(ExpressionSyntaxMessage(text_, end_ + 1, mix));
       return false;
     }

@@ -36,10 +36,8 @@ std::optional<ColumnType> DetermineExpressionType(const std::vector<Atom>& atoms
   return std::nullopt;
 }
 
-const char* MixRuleViolation(const std::vector<Atom>& atoms, const std::vector<Atom>& before) {
-  const bool anyOperator = HasArithmeticOperator(atoms) || HasArithmeticOperator(before);
-  const bool anyLiteral = HasKind(atoms, AtomKind::kLiteral) || HasKind(before, AtomKind::kLiteral);
-  if (anyOperator && anyLiteral) {
+const char* MixRuleViolation(const std::vector<Atom>& atoms) {
+  if (HasArithmeticOperator(atoms) && HasKind(atoms, AtomKind::kLiteral)) {
     return "Mixed numeric expressions must not contain character literals (i.e. ^ symbols).";
   }
   if (HasDateColumn(atoms)) {

@@ -15,7 +15,7 @@
 #include "query/value_text.h"
 #include "storage/file_names.h"
 #include "storage/journal_session.h"
-#include "storage/ndx_table.h"
+#include "storage/index_files.h"
 #include "storage/redo_journal.h"
 #include "storage/table_file.h"
 #include "query/table_failures.h"
@@ -135,6 +135,7 @@ bool TableCursor::Navigate(Session& session, const catalog::Index* order, Naviga
   }
   bool onRow = false;
   if (!Step(session, order, mode, &onRow)) return false;
+  if (onRow && !LockFoundRow(session, *this)) return false;
   const NavigationMode onward = ContinuationOf(mode);
   while (onRow && restriction_.HasCondition()) {
     if (owner_ == nullptr) {
@@ -148,6 +149,7 @@ bool TableCursor::Navigate(Session& session, const catalog::Index* order, Naviga
     }
     if (satisfied) break;
     if (!Step(session, order, onward, &onRow)) return false;
+    if (onRow && !LockFoundRow(session, *this)) return false;
   }
   *found = onRow;
   return true;
@@ -189,7 +191,7 @@ bool TableCursor::SeekMode(NavigationMode mode, std::string_view key) {
 }
 
 bool TableCursor::KeySearch(Session& session, NavigationMode mode, std::string_view key,
-                            const catalog::Index& index, bool /*checkLock*/, bool* found) {
+                            const catalog::Index& index, bool checkLock, bool* found) {
   *found = false;
   noCurrentRow_ = false;
   if (!dataFile_) {
@@ -216,6 +218,7 @@ bool TableCursor::KeySearch(Session& session, NavigationMode mode, std::string_v
     if (inside && !IsDeleted(file)) ok = CurrentKeyBegins(session, index, key, &begins);
     onRow = ok && inside && !IsDeleted(file) && begins;
   }
+  if (ok && onRow && checkLock) ok = LockFoundRow(session, *this);
   if (ok && onRow && owner_ != nullptr) ok = RefreshCurrentKey(session, *owner_);
   if (switched && previous >= 0 && !k8::SetOrder(file, previous)) ok = false;
   *found = ok && onRow;

@@ -12,6 +12,7 @@
 #include "frame/warnings.h"
 #include "query/table_cursor.h"
 #include "query/table_failures.h"
+#include "query/table_network.h"
 #include "query/value_text.h"
 
 namespace k8::query {
@@ -88,6 +89,7 @@ bool OpenInstance(Session& session, TableInstance& instance, uint8_t openMode) {
   if (!instance.cursor->Open(session, openMode)) return false;
   if (!instance.cursor->PrepareBinaryFile(session)) return false;
   if (!BuildBindings(session, instance)) return false;
+  if (!LockTablesAtOpen(session, instance)) return false;
   if (!BuildMissingIndexes(session, instance)) return false;
   if (!instance.cursor->OpenIndexes(session)) {
     AddMessage(session, "Indexing error opening table");
@@ -101,6 +103,7 @@ bool OpenInstance(Session& session, TableInstance& instance, uint8_t openMode) {
 }
 
 void ReleaseInstance(Session& session, std::unique_ptr<TableInstance> instance) {
+  ReleaseLocksAtClose(session, *instance);
   instance->bindings.clear();
   instance->condition = IndexedCondition();
   if (instance->cursor) instance->cursor->Close(session);
@@ -146,6 +149,7 @@ HANDLE16 OpenTable(Session& session, const catalog::TextArg& name, uint8_t openM
     AddMessage(session, "The table " + InQuotes(text) + " is already open.");
     return 0;
   }
+  if (!catalog::CreateMissingSnapshotFiles(session, *definition)) return 0;
   if (instanceFailed) *instanceFailed = true;
   std::unique_ptr<TableInstance> instance;
   try {

@@ -96,7 +96,7 @@ std::unique_ptr<DbfTable> DbfTable::Construct(std::string_view path, uint16_t in
   table->state_ = TableState::kClosed;
   if ((table->version_ == dbf::kVersionDbase3Memo || table->version_ == dbf::kVersionDbase4Memo) &&
       Storage().memoFactory != nullptr) {
-    table->memo_ = Storage().memoFactory(WithoutExtension(path), table->version_);
+    table->memo_ = Storage().memoFactory(path, table->version_);
   }
   return table;
 }
@@ -779,6 +779,19 @@ std::string DbfTable::KeyValue(const KeyDefinition& definition) {
   }
   if (value.size() > kMaxKeyValueLength) value.resize(kMaxKeyValueLength);
   return value;
+}
+
+bool DbfTable::KeyValueInFile(int32_t record, const KeyDefinition& definition,
+                              std::string* value) {
+  if (record < 1 || recordLength_ == 0) return false;
+  std::vector<uint8_t> fresh = recordBuffer_;
+  uint32_t position = headerLength_ + static_cast<uint32_t>(record - 1) * recordLength_;
+  ReadAt(position, recordBuffer_.data(), recordLength_);
+  bool read = error() == file_error::kOk && lastTransferCount() == recordLength_;
+  if (read) *value = KeyValue(definition);
+  // Copied back, not swapped: callers may hold the buffer's address.
+  std::copy(fresh.begin(), fresh.end(), recordBuffer_.begin());
+  return read;
 }
 
 void DbfTable::MemoLinePut(int16_t line, std::string_view text) {

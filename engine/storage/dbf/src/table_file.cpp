@@ -172,3 +172,36 @@ bool SeekKey(DbfTable& table, std::string_view key, bool* found) {
 }
 
 }  // namespace k8
+
+namespace k8 {
+
+BatchedFlushes::BatchedFlushes(DbfTable& table) : table_(table) {
+  for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
+    if (TableIndex* index = table_.IndexAt(slot)) {
+      modes_[slot] = index->File().writeThroughMode();
+      index->File().SetWriteThrough(write_through::kNone);
+    }
+  }
+}
+
+BatchedFlushes::~BatchedFlushes() {
+  for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
+    if (TableIndex* index = table_.IndexAt(slot)) index->File().SetWriteThrough(modes_[slot]);
+  }
+}
+
+bool BatchedFlushes::Finish() {
+  bool ok = true;
+  const auto flush = [&ok](PhysicalFile& file) {
+    file.Commit();
+    ok = ok && file.error() == 0;
+  };
+  flush(table_);
+  if (TableMemo* memo = table_.memo()) flush(memo->File());
+  for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
+    if (TableIndex* index = table_.IndexAt(slot)) flush(index->File());
+  }
+  return ok;
+}
+
+}  // namespace k8

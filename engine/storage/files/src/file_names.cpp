@@ -1,5 +1,7 @@
 #include "storage/file_names.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -76,7 +78,31 @@ std::string DataFilePath(std::string_view path) {
 }
 
 std::string CompanionPath(std::string_view path, std::string_view extension) {
-  return WithoutExtension(path) + std::string(extension);
+  std::string companion(extension);
+  size_t dot = ExtensionDot(path);
+  std::string_view own = dot == std::string_view::npos ? std::string_view() : path.substr(dot);
+  for (size_t i = 0; i < companion.size() && own.size() > 1; ++i) {
+    char model = own[std::min(i, own.size() - 1)];
+    unsigned char c = static_cast<unsigned char>(companion[i]);
+    if (model >= 'a' && model <= 'z') companion[i] = static_cast<char>(std::tolower(c));
+    if (model >= 'A' && model <= 'Z') companion[i] = static_cast<char>(std::toupper(c));
+  }
+  return WithoutExtension(path) + companion;
+}
+
+std::string AlignedCompanionPath(std::string_view path, std::string_view extension) {
+  std::string table(path);
+  platform::FindEntry entry;
+  if (platform::DosFindFirst(table, 0, &entry) == platform::dos::kOk) {
+    table = std::string(DirectoryPart(path)) + entry.name;
+  }
+  std::string companion = CompanionPath(table, extension);
+  platform::FindEntry found;
+  if (platform::DosFindFirst(companion, 0, &found) == platform::dos::kOk &&
+      found.name != FileNamePart(companion)) {
+    platform::DosRename(companion, companion);  // gives the file the spelling asked for
+  }
+  return companion;
 }
 
 bool ReplaceList::Add(HANDLE16 user, std::string_view target, std::string* temporaryName) {
@@ -109,7 +135,7 @@ bool ReplaceList::PutInPlace() const {
     }
     size_t dot = ExtensionDot(entry.targetName);
     if (!EqualsIgnoringCase(std::string_view(entry.targetName).substr(dot), ".dbf")) continue;
-    for (std::string_view companion : {std::string_view(".dbt"), std::string_view(".dbb")}) {
+    for (std::string_view companion : {std::string_view(".DBT"), std::string_view(".DBB")}) {
       std::string target = CompanionPath(entry.targetName, companion);
       platform::DosDelete(target);
       platform::DosRename(CompanionPath(entry.temporaryName, companion), target);

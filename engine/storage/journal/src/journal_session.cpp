@@ -12,6 +12,12 @@
 namespace k8 {
 namespace {
 
+// A network session removes the update locks it took inside the transaction.
+bool EndOfTransactionLocks(Session& session) {
+  if (!IsNetworkSession(session) || !session.networkPart) return true;
+  return session.networkPart->EndOfTransaction(session);
+}
+
 // The table and its indexes take what they keep of their files' headers again: the files
 // changed under them (switched into the journal, or the journal's pieces forgotten).
 void TakeFilesAgain(DbfTable& table) {
@@ -101,7 +107,7 @@ bool CommitTransaction(Session& session) {
     return false;
   }
   EndTransaction(session, state);
-  return true;
+  return EndOfTransactionLocks(session);
 }
 
 bool RollbackTransaction(Session& session) {
@@ -115,7 +121,7 @@ bool RollbackTransaction(Session& session) {
   // The tables counted the records appended inside, and their indexes the blocks added; their
   // files no longer have them.
   for (DbfTable* table : state.tables) TakeFilesAgain(*table);
-  return true;
+  return EndOfTransactionLocks(session);
 }
 
 bool TransactionInProgress(const Session& session) { return session.transactionInProgress; }

@@ -8,6 +8,7 @@
 
 #include "storage/byte_order.h"
 #include "storage/dbf_format.h"
+#include "storage/file_names.h"
 #include "storage/storage_state.h"
 
 namespace k8 {
@@ -25,8 +26,8 @@ uint32_t BlockPosition(uint32_t block) { return block * static_cast<uint32_t>(me
 
 MemoFile::MemoFile(std::string_view path) : PhysicalFile(path, kOpenMode) {}
 
-std::unique_ptr<MemoFile> MemoFile::Construct(std::string_view tableName, uint8_t version) {
-  std::string path = std::string(tableName) + ".DBT";
+std::unique_ptr<MemoFile> MemoFile::Construct(std::string_view tableFile, uint8_t version) {
+  std::string path = CompanionPath(tableFile, ".DBT");
   std::unique_ptr<MemoFile> file;
   if (version == dbf::kVersionDbase3Memo) {
     file = std::make_unique<Dbase3MemoFile>(path);
@@ -241,9 +242,8 @@ void MemoFile::FinishBlocks() {
   blockFill_ = 0;
 }
 
-std::unique_ptr<TableMemo> MakeTableMemo(std::string_view tableNameWithoutExtension,
-                                         uint8_t version) {
-  return MemoFile::Construct(tableNameWithoutExtension, version);
+std::unique_ptr<TableMemo> MakeTableMemo(std::string_view tableFile, uint8_t version) {
+  return MemoFile::Construct(tableFile, version);
 }
 
 void InstallMemoFiles() { Storage().memoFactory = MakeTableMemo; }

@@ -1,6 +1,4 @@
 // NdxIndex: keeping the tree up to date when a record is appended or changed.
-#include <cstring>
-
 #include "platform/msgbox.h"
 #include "storage/dbf_table.h"
 #include "storage/key_forms.h"
@@ -18,19 +16,14 @@ void NdxIndex::UpdateFromRecord(int32_t record, bool add) {
 
 void NdxIndex::BeforeReplace(int32_t record) {
   hintRecord_ = 0;
-  uint16_t length = table_.recordLength();
-  if (!usable() || record < 1 || length == 0) return;
+  if (!usable()) return;
   // The old record is still in the file: its key, computed as the table computes keys, is the
   // key the index holds for it.
-  std::vector<uint8_t> fresh(table_.recordBuffer(), table_.recordBuffer() + length);
-  uint32_t position = table_.headerLength() + static_cast<uint32_t>(record - 1) * length;
-  table_.ReadAt(position, table_.recordBuffer(), length);
-  bool read = table_.error() == file_error::kOk && table_.lastTransferCount() == length;
-  if (read) {
-    hintKey_ = NdxStoredKey(keyType_, table_.KeyValue(definition_), keyLength_, true);
+  std::string value;
+  if (table_.KeyValueInFile(record, definition_, &value)) {
+    hintKey_ = NdxStoredKey(keyType_, value, keyLength_, true);
     hintRecord_ = record;
   }
-  std::memcpy(table_.recordBuffer(), fresh.data(), length);
 }
 
 void NdxIndex::UpdateKey(std::string_view key, bool add, int32_t record) {

@@ -29,9 +29,13 @@
 namespace k8::query {
 
 // Adds a row made of the values (the other columns get their defaults, AutoKey columns their
-// next values); the integrity checks run when checkIntegrity is set.
+// next values); the integrity checks run when checkIntegrity is set. Without positionOnRow the
+// cursor is left where the checks and the append left it (a caller adding many rows in a row
+// positions once, with PositionOnLastRecord, after the last).
 bool AddRow(Session& session, TableInstance& instance, const catalog::TextArg& values,
-            bool checkIntegrity);
+            bool checkIntegrity, bool positionOnRow = true);
+// Stands the cursor on the data file's last record, the instance's current key following it.
+bool PositionOnLastRecord(Session& session, TableInstance& instance);
 // Applies the values to the current row.
 bool UpdateRow(Session& session, TableInstance& instance, const catalog::TextArg& values);
 // Deletes the current row; foundNext tells whether the cursor now stands on a following row.

@@ -20,13 +20,12 @@ constexpr const char* kNoExpressionType = "Could not determine expression type."
 
 std::optional<ColumnType> DetermineExpressionType(const std::vector<Atom>& atoms);
 
-// The mix rules for one expression; nullptr when it passes.
-//  - an operator other than the parentheses together with a character literal. The two are
-//    looked for in the predicate so far: `before` holds the atoms of the left expression when
-//    the right one is checked, so (PRICE * 2 > ^10^) is refused;
+// The mix rules for one expression on its own (the other side of the predicate plays no part,
+// so (AGE + 0 ~ ^30.0000^) passes); nullptr when it passes.
+//  - an operator other than the parentheses together with a character literal;
 //  - a Date column together with a character literal or a column that is neither Numeric nor
-//    Date, within the expression itself.
-const char* MixRuleViolation(const std::vector<Atom>& atoms, const std::vector<Atom>& before);
+//    Date.
+const char* MixRuleViolation(const std::vector<Atom>& atoms);
 
 // The Like rules of a predicate with the operator "~", in their order; nullptr when it passes.
 const char* LikeRuleViolation(const std::vector<Atom>& left, const std::vector<Atom>& right);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "query/cursor.h"
+#include "query/table_network.h"
 #include "storage/binary_file.h"
 #include "storage/dbf_table.h"
 
@@ -60,6 +61,9 @@ class TableCursor final : public Cursor {
   // The primary-key value of the row in the record buffer.
   bool PrimaryKeyValue(Session& session, std::string* key);
 
+  // The network locks the cursor holds (query/table_network.h).
+  CursorLocks& networkLocks() { return locks_; }
+
   // Set while an outer join has no partner row here: every column reads as its default.
   bool noCurrentRow() const { return noCurrentRow_; }
   void SetNoCurrentRow(bool none) { noCurrentRow_ = none; }
@@ -83,6 +87,7 @@ class TableCursor final : public Cursor {
   std::vector<const catalog::Index*> slots_;  // index of slot n at [n - 1]
   int16_t orderPosition_ = 0;
   bool noCurrentRow_ = false;
+  CursorLocks locks_;
 };
 
 }  // namespace k8::query

@@ -170,6 +170,9 @@ class DbfTable : public PhysicalFile {
   // The known count again from the file size, after the file changed under the table (a
   // rolled-back transaction), so that an append numbers its record right.
   void RefreshRecordCount() { recordCount_ = CountRecords(); }
+  // The key value of record as the file holds it; the record buffer is left as it was. False
+  // when the record cannot be read.
+  bool KeyValueInFile(int32_t record, const KeyDefinition& definition, std::string* value);
   uint16_t headerLength() const { return headerLength_; }
   uint16_t recordLength() const { return recordLength_; }
   uint16_t fieldCount() const { return fieldCount_; }

@@ -49,3 +49,25 @@ bool Pack(DbfTable& table);
 bool SeekKey(DbfTable& table, std::string_view key, bool* found);
 
 }  // namespace k8
+
+namespace k8 {
+
+// Many rows written in one call (an import): while it lives the table's index files are not
+// flushed after every write; Finish flushes the data, memo and index files once. Whatever
+// happens, the index files get their write-through back when it goes.
+class BatchedFlushes {
+ public:
+  explicit BatchedFlushes(DbfTable& table);
+  ~BatchedFlushes();
+  BatchedFlushes(const BatchedFlushes&) = delete;
+  BatchedFlushes& operator=(const BatchedFlushes&) = delete;
+
+  // True when every flush succeeded.
+  bool Finish();
+
+ private:
+  DbfTable& table_;
+  uint8_t modes_[kMaxIndexSlots + 1] = {};
+};
+
+}  // namespace k8

@@ -1,6 +1,6 @@
 // File-level services around rebuilt tables and work files: the names of a table's files, the
 // replace list of rebuilt table files (temporary "k8Tmp001.DBF" names, putting them in place with
-// their ".dbt"/".dbb" companions, discarding them), and unique sort work-file names.
+// their ".DBT"/".DBB" companions, discarding them), and unique sort work-file names.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,8 +24,16 @@ size_t ExtensionDot(std::string_view path);
 std::string WithoutExtension(std::string_view path);
 // A data file path: as given when it has an extension, else with ".DBF".
 std::string DataFilePath(std::string_view path);
-// The companion of a table file: the path without its extension, then extension (".DBT").
+// The companion of a table file: the path without its extension, then extension (".DBT") in
+// the letter case of the table file's own extension, letter by letter ("NOTES.DBF" gives
+// "NOTES.DBT", "notes.dbf" "notes.dbt", "Notes.Dbf" "Notes.Dbt"), as readers that derive the
+// companion's name from the table's expect on a case-sensitive file system. A path without an
+// extension keeps the extension's own case.
 std::string CompanionPath(std::string_view path, std::string_view extension);
+// The companion of an existing table file, named from the table file's spelling on disk. When
+// the companion exists only under another case it is renamed to that name; a rename that fails
+// leaves it where it is (it is still found, as names compare without regard to case).
+std::string AlignedCompanionPath(std::string_view path, std::string_view extension);
 
 // One rebuilt file: written under the temporary name, later put in place of the target.
 struct ReplaceEntry {
@@ -40,8 +48,8 @@ class ReplaceList {
   // required." or "File extension required." to the user's warnings and answers false.
   bool Add(HANDLE16 user, std::string_view target, std::string* temporaryName);
   // For each entry in order: delete the target, rename the temporary file to it (a failure
-  // stops with false); for a ".dbf" target the ".dbt" and ".dbb" companions likewise, errors
-  // ignored.
+  // stops with false); for a ".dbf" target the ".DBT" and ".DBB" companions likewise (in the
+  // case of the target's extension), errors ignored.
   bool PutInPlace() const;
   // Deletes every temporary file of the list (errors ignored).
   void Discard() const;

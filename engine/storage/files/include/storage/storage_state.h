@@ -22,10 +22,10 @@ enum class ProgressStage : uint8_t { kStart, kStep, kEnd };
 using DatabaseErrorProc = void (*)(uint16_t code, uint16_t location);
 // Progress of a long operation: code 11 packing, 1 and 2 index builds. Default: nothing.
 using ProgressProc = void (*)(ProgressStage stage, int16_t code, int32_t value);
-// Makes the memo object of a table (".DBT" companion) for a data-file version of 0x83 or 0x8B;
-// installed by the memo file module. Without one, tables have no memo object.
-using MemoFactory = std::unique_ptr<TableMemo> (*)(std::string_view tableNameWithoutExtension,
-                                                   uint8_t version);
+// Makes the memo object of a table (its ".DBT" companion) for a data-file version of 0x83 or
+// 0x8B, given the table file's path; installed by the memo file module. Without one, tables have
+// no memo object.
+using MemoFactory = std::unique_ptr<TableMemo> (*)(std::string_view tableFile, uint8_t version);
 
 struct StorageState : EnginePart {
   StorageState();

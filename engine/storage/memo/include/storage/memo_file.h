@@ -57,10 +57,10 @@ class MemoFile : public PhysicalFile, public TableMemo {
   // Blocks that 32-bit byte positions can reach.
   static constexpr uint32_t kMaxBlocks = 0x800000;
 
-  // Init: the memo file of the table named tableName (without extension) for the data file's
-  // version (0x83 dBase III, 0x8B dBase IV; any other gives nullptr). A missing file gives an
-  // object in state kMissing after Error(2, 6101).
-  static std::unique_ptr<MemoFile> Construct(std::string_view tableName, uint8_t version);
+  // Init: the memo file of the table file (its ".DBT" companion, in the letter case of the
+  // table file's extension) for the data file's version (0x83 dBase III, 0x8B dBase IV; any
+  // other gives nullptr). A missing file gives an object in state kMissing after Error(2, 6101).
+  static std::unique_ptr<MemoFile> Construct(std::string_view tableFile, uint8_t version);
   ~MemoFile() override;
 
   // PhysicalFile slots overridden.
@@ -178,8 +178,7 @@ class Dbase4MemoFile : public MemoFile {
 };
 
 // The memo object of a table for the storage layer's memo factory.
-std::unique_ptr<TableMemo> MakeTableMemo(std::string_view tableNameWithoutExtension,
-                                         uint8_t version);
+std::unique_ptr<TableMemo> MakeTableMemo(std::string_view tableFile, uint8_t version);
 // Makes MakeTableMemo the storage layer's memo factory, so that tables of versions 0x83 and
 // 0x8B constructed from then on get their memo objects. Without it they have none.
 void InstallMemoFiles();

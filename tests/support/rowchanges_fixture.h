@@ -100,7 +100,7 @@ class RowChangeTest : public ::testing::Test {
   }
 
   K8TDEF Table(K8CAT catalog, const char* name, const char* file, const char* index) {
-    const K8TDEF table = DB_DEFINETABLE(user_, catalog, name, file, index, kNdxDbase3, nullptr);
+    const K8TDEF table = DB_DEFINETABLE(user_, catalog, name, file, index, format_, nullptr);
     EXPECT_NE(table, 0) << Joined(TakeMessages());
     return table;
   }
@@ -230,11 +230,13 @@ class RowChangeTest : public ::testing::Test {
       std::string name = entry.first;
       std::transform(name.begin(), name.end(), name.begin(),
                      [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-      return !(name.ends_with(".DBF") || name.ends_with(".NDX"));
+      return !(name.ends_with(".DBF") || name.ends_with(".NDX") || name.ends_with(".NTX"));
     });
     return files;
   }
 
+  // The format word of the tables the fixture defines.
+  uint16_t format_ = kNdxDbase3;
   K8USER user_ = 0;
   TempDir dir_;
   MessageBoxRecorder boxes_;

@@ -1,5 +1,5 @@
-// The index files of a table: the factory by index kind, opening a table's index list, creating
-// (building) an index from the table's records, and re-indexing.
+// The index files of a table, NDX or NTX by the table's index kind: the factory, opening a
+// table's index list, creating (building) an index from the table's records, and re-indexing.
 //
 // A build: the "Building index..." wait (progress instead when a wait is shown already), keep
 // alive for every record read and every node written, region locking off while the files are
@@ -18,6 +18,7 @@ namespace k8 {
 
 class DbfTable;
 class NdxIndex;
+class NtxIndex;
 
 constexpr const char* kBuildingIndexText = "Building index...";
 
@@ -45,5 +46,6 @@ int CreateIndex(DbfTable& table, std::string_view name, std::string_view express
 bool Reindex(DbfTable& table, const IndexBuildOptions& options = {});
 // Rebuilds one open index in place from the table's records.
 bool RebuildIndex(NdxIndex& index, const IndexBuildOptions& options = {});
+bool RebuildIndex(NtxIndex& index, const IndexBuildOptions& options = {});
 
 }  // namespace k8

@@ -1,4 +1,4 @@
-#include "storage/ndx_table.h"
+#include "storage/index_files.h"
 
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "storage/file_names.h"
 #include "storage/key_forms.h"
 #include "storage/ndx_index.h"
+#include "storage/ntx_index.h"
 #include "storage/storage_state.h"
 
 namespace k8 {
@@ -51,16 +52,10 @@ std::string WithoutNameSpaces(std::string_view name) {
   return directory + file;
 }
 
-std::unique_ptr<NdxIndex> CreateIndexFile(DbfTable& table, std::string_view name,
-                                          std::string_view expression,
-                                          const KeyDefinition& definition) {
-  if (table.indexKind() != kIndexKindNdx) return nullptr;  // NTX files are not built yet
-  return NdxIndex::CreateFile(table, name, expression, definition.keyLength, definition.keyType,
-                              definition.decimals);
-}
-
-// Every record in record order, deleted ones too, into the index's sort; then the tree.
-bool ScanAndBuild(NdxIndex& index, DbfTable& table, const KeyDefinition& definition) {
+// Every record in record order, deleted ones too, into the index's sort; then the tree. The
+// same for both index kinds.
+template <class Index>
+bool ScanAndBuild(Index& index, DbfTable& table, const KeyDefinition& definition) {
   Session* session = FindSession(table.userHandle());
   index.StartSort(index.keyLength(), SortOrder::kAscending);
   KeySort& sort = *index.sort();
@@ -90,11 +85,77 @@ bool ScanAndBuild(NdxIndex& index, DbfTable& table, const KeyDefinition& definit
   return ok;
 }
 
+// A key whose entry does not fit a node (NDX) or page (NTX) could never be stored.
+bool KeyFits(uint16_t indexKind, const KeyDefinition& definition) {
+  if (indexKind == kIndexKindNtx) {
+    return ntx::MaxItems(ntx::KeySize(definition.keyLength, definition.decimals)) > 0;
+  }
+  uint16_t stored =
+      IsNdxNumberType(definition.keyType) ? kNdxNumberKeyLength : definition.keyLength;
+  return ndx::MaxKeys(ndx::EntrySize(stored)) > 0;
+}
+
+// Creates the index file of the table's kind and builds it; false when a file fails.
+bool CreateAndBuild(DbfTable& table, const std::string& name, std::string_view expression,
+                    const KeyDefinition& definition, const IndexBuildOptions& options) {
+  if (table.indexKind() == kIndexKindNtx) {
+    std::unique_ptr<NtxIndex> index = NtxIndex::CreateFile(
+        table, name, expression, definition.keyLength, definition.decimals, definition.keyType);
+    if (index->error() != file_error::kOk) return false;
+    index->SetSortMemoryLimit(options.sortMemory);
+    table.MakeControlling(0);
+    return ScanAndBuild(*index, table, definition);
+  }
+  std::unique_ptr<NdxIndex> index = NdxIndex::CreateFile(
+      table, name, expression, definition.keyLength, definition.keyType, definition.decimals);
+  if (index->error() != file_error::kOk) return false;
+  index->SetSortMemoryLimit(options.sortMemory);
+  table.MakeControlling(0);
+  return ScanAndBuild(*index, table, definition);
+}
+
+template <class Index>
+bool RebuildInPlace(Index& index, const IndexBuildOptions& options) {
+  DbfTable& table = index.table();
+  std::unique_ptr<ScopedWait> wait = BuildWait(table);
+  table.Progress(ProgressStage::kStart, kScanProgressCode, table.recordCount());
+  int16_t order = table.orderNumber();
+  RegionLockingOff regionLocking;
+  index.Empty();
+  if (index.error() != file_error::kOk || !index.usable()) return false;
+  index.SetSortMemoryLimit(options.sortMemory);
+  table.MakeControlling(0);
+  bool ok = ScanAndBuild(index, table, index.Key());
+  table.GoTo(move_code::kFirst);
+  if (order > 0) table.MakeControlling(order);
+  table.Progress(ProgressStage::kEnd, kBuildProgressCode, table.recordCount());
+  return ok;
+}
+
+// The file name (without extension) and key expression of an open index.
+bool NameAndExpression(TableIndex* index, std::string* name, std::string* expression) {
+  if (auto* ndx = dynamic_cast<NdxIndex*>(index)) {
+    *name = WithoutExtension(ndx->fileName());
+    *expression = ndx->keyExpression();
+    return true;
+  }
+  if (auto* ntx = dynamic_cast<NtxIndex*>(index)) {
+    *name = WithoutExtension(ntx->fileName());
+    *expression = ntx->keyExpression();
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<TableIndex> OpenIndexFile(DbfTable& table, std::string_view name,
                                           uint8_t openMode) {
-  if (table.indexKind() != kIndexKindNdx) return nullptr;  // NTX files are not read yet
+  if (table.indexKind() == kIndexKindNtx) {
+    std::unique_ptr<NtxIndex> index = NtxIndex::OpenFile(table, name, openMode);
+    if (index->error() != file_error::kOk) return nullptr;
+    return index;
+  }
   std::unique_ptr<NdxIndex> index = NdxIndex::OpenFile(table, name, openMode);
   if (index->error() != file_error::kOk) return nullptr;
   return index;
@@ -126,25 +187,15 @@ int CreateIndex(DbfTable& table, std::string_view name, std::string_view express
   if (expression.empty()) return kNoIndex;
   KeyDefinition definition;
   table.ParseKeyExpression(expression, definition);
-  if (definition.keyLength == 0) return kNoValidTerm;
-  // A key whose entry does not fit a node could never be stored.
-  uint16_t storedLength =
-      IsNdxNumberType(definition.keyType) ? kNdxNumberKeyLength : definition.keyLength;
-  if (ndx::MaxKeys(ndx::EntrySize(storedLength)) == 0) return kNoValidTerm;
+  if (definition.keyLength == 0 || !KeyFits(table.indexKind(), definition)) return kNoValidTerm;
   table.ClearError();
   table.OpenTable();
   if (table.error() != file_error::kOk) return kNoIndex;
   std::string indexName = WithoutNameSpaces(name);
 
   RegionLockingOff regionLocking;
-  std::unique_ptr<NdxIndex> index = CreateIndexFile(table, indexName, expression, definition);
-  if (!index || index->error() != file_error::kOk) return kNoIndex;
-  index->SetSortMemoryLimit(options.sortMemory);
-  table.MakeControlling(0);
-  if (!ScanAndBuild(*index, table, definition)) return kNoIndex;
-
+  if (!CreateAndBuild(table, indexName, expression, definition, options)) return kNoIndex;
   table.GoTo(move_code::kFirst);
-  index.reset();
   regionLocking.Restore();
   std::unique_ptr<TableIndex> reopened = OpenIndexFile(table, indexName, table.openMode());
   if (!reopened) return kNoIndex;
@@ -155,23 +206,14 @@ int CreateIndex(DbfTable& table, std::string_view name, std::string_view express
 }
 
 bool RebuildIndex(NdxIndex& index, const IndexBuildOptions& options) {
-  DbfTable& table = index.table();
-  std::unique_ptr<ScopedWait> wait = BuildWait(table);
-  table.Progress(ProgressStage::kStart, kScanProgressCode, table.recordCount());
-  int16_t order = table.orderNumber();
-  RegionLockingOff regionLocking;
-  index.Empty();
-  if (index.error() != file_error::kOk || !index.usable()) return false;
-  index.SetSortMemoryLimit(options.sortMemory);
-  table.MakeControlling(0);
-  bool ok = ScanAndBuild(index, table, index.Key());
-  table.GoTo(move_code::kFirst);
-  if (order > 0) table.MakeControlling(order);
-  table.Progress(ProgressStage::kEnd, kBuildProgressCode, table.recordCount());
-  return ok;
+  return RebuildInPlace(index, options);
+}
+bool RebuildIndex(NtxIndex& index, const IndexBuildOptions& options) {
+  return RebuildInPlace(index, options);
 }
 
 bool NdxIndex::Rebuild() { return RebuildIndex(*this); }
+bool NtxIndex::Rebuild() { return RebuildIndex(*this); }
 
 bool Reindex(DbfTable& table, const IndexBuildOptions& options) {
   struct Taken {
@@ -184,19 +226,18 @@ bool Reindex(DbfTable& table, const IndexBuildOptions& options) {
   int restore = 0;
   bool ok = true;
   for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
-    auto* ndx = dynamic_cast<NdxIndex*>(table.IndexAt(slot));
-    if (ndx == nullptr) {
+    TableIndex* index = table.IndexAt(slot);
+    if (index == nullptr) continue;
+    Taken file;
+    if (!NameAndExpression(index, &file.name, &file.expression)) {
       // Another kind of index rebuilds itself where it is.
-      if (TableIndex* other = table.IndexAt(slot)) {
-        ok = other->Rebuild() && ok;
-        if (other == controlling) restore = slot;
-      }
+      ok = index->Rebuild() && ok;
+      if (index == controlling) restore = slot;
       continue;
     }
-    taken.push_back(Taken{WithoutExtension(ndx->fileName()), ndx->keyExpression(),
-                          table.IndexAt(slot) == controlling});
-    std::unique_ptr<TableIndex> index = table.DetachIndex(slot);
-    index->File().LeaveJournal();
+    file.controlling = index == controlling;
+    taken.push_back(std::move(file));
+    table.DetachIndex(slot)->File().LeaveJournal();
   }
   for (const Taken& index : taken) {
     int slot = CreateIndex(table, index.name, index.expression, options);
