@@ -36,11 +36,7 @@ IndexFileBuilder gIndexFileBuilder = &BuildWithTableFile;
 
 // The list of index files in work: the catalog file's name up to its last "." + ".k8i".
 std::string IndexWorkListPath(const Catalog& catalog) {
-  const std::string file = catalog.FilePath();
-  const size_t slash = file.find_last_of("/\\");
-  const size_t dot = file.find_last_of('.');
-  const bool dotInName = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  return file.substr(0, dotInName ? dot : file.size()) + ".k8i";
+  return k8::WithoutExtension(catalog.FilePath()) + ".k8i";
 }
 
 }  // namespace

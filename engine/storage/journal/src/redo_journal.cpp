@@ -6,6 +6,7 @@
 
 #include "platform/dosfile.h"
 #include "storage/byte_order.h"
+#include "storage/file_names.h"
 #include "storage/redo_format.h"
 
 namespace k8 {
@@ -161,11 +162,7 @@ bool Replay(const ReadJournal& journal, std::string* message) {
 }  // namespace
 
 std::string RedoJournalPath(std::string_view catalogFile) {
-  const size_t slash = catalogFile.find_last_of("/\\");
-  const size_t dot = catalogFile.find_last_of('.');
-  const bool dotInName = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
-  return std::string(catalogFile.substr(0, dotInName ? dot : catalogFile.size())) +
-         redo::kExtension;
+  return WithoutExtension(catalogFile) + redo::kExtension;
 }
 
 uint16_t RedoWriter::AddFile(std::string_view name) {
