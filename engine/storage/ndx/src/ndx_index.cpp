@@ -140,7 +140,13 @@ void NdxIndex::TakeHeaderFields() {
   blockCount_ = error() == file_error::kOk ? size / ndx::kBlockSize : 0;
 }
 
+void NdxIndex::HoldNodes(bool hold) {
+  holdNodes_ = hold;
+  heldNodes_.clear();
+}
+
 void NdxIndex::Reload() {
+  heldNodes_.clear();
   if (!usable()) return;
   EmptyPath();
   if (ReadHeader()) TakeHeaderFields();
@@ -201,13 +207,19 @@ bool NdxIndex::ReadNode(uint32_t block, NdxNode* node) {
     ReportDamage(ndx_error::kAtNode);
     return false;
   }
+  *node = NdxNode(block, keyLength_, entrySize_, false);
+  if (const auto held = heldNodes_.find(block); held != heldNodes_.end()) {
+    SetErrorCode(file_error::kOk);
+    block_ = held->second;
+    return node->Decode(block_.data(), maxKeys_) || (ReportDamage(ndx_error::kAtNode), false);
+  }
   ReadAt(block * static_cast<uint32_t>(ndx::kBlockSize), block_.data(), ndx::kBlockSize);
   if (error() != file_error::kOk) return false;
-  *node = NdxNode(block, keyLength_, entrySize_, false);
   if (lastTransferCount() < ndx::kBlockSize || !node->Decode(block_.data(), maxKeys_)) {
     ReportDamage(ndx_error::kAtNode);
     return false;
   }
+  HoldBlock(block);
   return true;
 }
 
@@ -215,7 +227,18 @@ bool NdxIndex::WriteNode(const NdxNode& node) {
   node.Encode(block_.data());
   WriteAt(node.block() * static_cast<uint32_t>(ndx::kBlockSize), block_.data(), ndx::kBlockSize);
   dirty_ = true;
-  return error() == file_error::kOk;
+  if (error() != file_error::kOk) {
+    heldNodes_.erase(node.block());
+    return false;
+  }
+  HoldBlock(node.block());
+  return true;
+}
+
+void NdxIndex::HoldBlock(uint32_t block) {
+  if (!holdNodes_) return;
+  if (heldNodes_.size() >= kMaxHeldNodes) heldNodes_.clear();
+  heldNodes_[block] = block_;
 }
 
 bool NdxIndex::PushNode(uint32_t block) {
