@@ -2,7 +2,7 @@
 // and searched.
 #include "fuzz_support.h"
 #include "storage/dbf_table.h"
-#include "storage/ndx_table.h"
+#include "storage/index_files.h"
 #include "storage/table_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
