@@ -1,6 +1,8 @@
 // Eight processes update shared counter rows, each update a locked read-increment-write; every
-// counter ends with exactly its count, and the table walked by either index agrees.
+// counter ends with exactly its count, and the table walked by either index agrees. Two
+// processes adding rows at once lose none.
 #include <cstdlib>
+#include <set>
 
 #include "network_fixture.h"
 #include "python_dbf.h"
@@ -54,6 +56,30 @@ TEST_F(NetworkTest, EightProcessesIncrementSharedCountersWithoutLosingAnUpdate) 
                 std::to_string(each) + ")";
   }
   EXPECT_EQ(output, expected + "]\n");
+}
+
+// Two processes append at once: each append waits for the record number the other is adding
+// and takes the grown file, its indexes and the AutoKey counter again, so no row or index entry
+// is lost and no AutoKey value is given out twice.
+TEST_F(NetworkTest, TwoProcessesAddingAtOnceLoseNoRowAndNoIndexEntry) {
+  MakeCounters(1, true);
+  WorkerProcess* a = Start("A", {"init", "open", "answer:retry", "add:A:40", "exit"});
+  WorkerProcess* b = Start("B", {"init", "open", "answer:retry", "add:B:40", "exit"});
+  EXPECT_EQ(a->ReadUntil("add"), "add:A:40 40") << a->Transcript();
+  EXPECT_EQ(b->ReadUntil("add"), "add:B:40 40") << b->Transcript();
+  EXPECT_EQ(a->Finish(), 0);
+  EXPECT_EQ(b->Finish(), 0);
+  int32_t rows = 0;
+  const std::map<std::string, int32_t> byKey = Counts("ID", &rows);
+  EXPECT_EQ(rows, 81);
+  EXPECT_EQ(byKey.size(), 81u);
+  EXPECT_EQ(Counts("NAME"), byKey);
+  for (const char* id : {"C1", "A1", "A40", "B1", "B40"}) EXPECT_EQ(byKey.count(id), 1u) << id;
+  std::set<int32_t> serials;
+  for (const auto& [id, serial] : Counts("ID", nullptr, "SERIAL")) serials.insert(serial);
+  EXPECT_EQ(serials.size(), 81u);
+  EXPECT_EQ(*serials.begin(), 1);
+  EXPECT_EQ(*serials.rbegin(), 81);
 }
 
 }  // namespace

@@ -370,6 +370,11 @@ bool TableCursor::HoldForTransaction(Session& session, bool on) {
   return !dataFile_ || SetJournalMode(session, *dataFile_, on);
 }
 
+bool TableCursor::Maintain(Session& /*session*/, Maintenance what) {
+  if (!dataFile_) return true;
+  return what == Maintenance::kPack ? dataFile_->Pack() : k8::Reindex(*dataFile_);
+}
+
 bool TableCursor::SaveValues(Session& session) {
   if (owner_ == nullptr || !dataFile_) return true;
   for (ColumnBinding& binding : owner_->bindings) {

@@ -151,6 +151,24 @@ bool SetJournalMode(Session& session, DbfTable& table, bool on) {
   return entered;
 }
 
+bool TakeChangedFilesAgain(Session& session, DbfTable& table) {
+  if (Journal* journal = RunningJournal(session); journal != nullptr && table.journaled()) {
+    bool ok = journal->Reopen(table.journalFileNumber());
+    for (int slot = 1; ok && slot <= kMaxIndexSlots; ++slot) {
+      TableIndex* index = table.IndexAt(slot);
+      if (index != nullptr && index->File().journaled()) {
+        ok = journal->Reopen(index->File().journalFileNumber());
+      }
+    }
+    if (!ok) {
+      AddMessage(session, journal->LastMessage());
+      return false;
+    }
+  }
+  TakeFilesAgain(table);
+  return true;
+}
+
 bool EnlistTableFile(Session& session, DbfTable& table, const std::string& redoJournal) {
   TransactionState& state = TransactionOf(session);
   std::vector<DbfTable*>& tables = state.tables;

@@ -112,6 +112,10 @@ class Cursor : public catalog::CursorPrototype {
   virtual void Close(Session& session) = 0;
   // Keeps the data files' writes for the running transaction (on) or gives them back.
   virtual bool HoldForTransaction(Session& session, bool on) = 0;
+  // File maintenance on every data file under the cursor: pack (remove the deleted records and
+  // rebuild the indexes) or re-index (rebuild the indexes).
+  enum class Maintenance { kPack, kReindex };
+  virtual bool Maintain(Session& session, Maintenance what) = 0;
   // Copies every column's current value into its binding's buffered value, and back.
   virtual bool SaveValues(Session& session) = 0;
   virtual bool RestoreValues(Session& session) = 0;

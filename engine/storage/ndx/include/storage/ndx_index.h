@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "storage/index_walk.h"
 #include "storage/key_definition.h"
 #include "storage/ndx_format.h"
 #include "storage/ndx_node.h"
@@ -168,7 +169,6 @@ class NdxIndex : public PhysicalFile, public TableIndex {
   bool StepBackward();
   // After an update: the entry of the current record again, or the gap it left (before an
   // entry, or past the last one, the position then on the last entry).
-  enum class Regained { kOnEntry, kBeforeEntry, kPastLast, kNoEntry, kFailed };
   Regained RegainPosition();
 
   // Updating.
