@@ -1,9 +1,11 @@
 // The transaction journal over a file of 200,000 records of 64 bytes: recording and committing a
 // transaction of 100,000 record updates, and reading a record inside a transaction that holds
 // 1,000, 10,000 or 100,000 recorded pieces (the interval map keeps that logarithmic), in rows
-// (records) per second. For comparison: the same updates written straight to the file, a read
-// outside any transaction, and a read that scans every recorded entry as a journal without the
-// interval map would.
+// (records) per second. The commit is measured as it was (the pieces written) and crash-safe
+// (a redo journal written and flushed first, the file flushed, the journal deleted); the target
+// is at most 1.3 times the time of the former. For comparison: the same updates written
+// straight to the file, a read outside any transaction, and a read that scans every recorded
+// entry as a journal without the interval map would.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -127,6 +129,23 @@ void BM_Commit(benchmark::State& state) {
       static_cast<double>(kUpdates), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The same commit made crash-safe: the pieces saved and flushed in a redo journal first, the
+// file flushed after, the journal deleted (as DB_COMMITWORK does for tables of a catalog).
+void BM_CommitCrashSafe(benchmark::State& state) {
+  uint32_t seed = 100;
+  const std::vector<std::string> redo = {Bench().directory + "/RECORDS.k8r"};
+  for (auto _ : state) {
+    auto transaction = std::make_unique<Transaction>(Bench().committed);
+    transaction->Update(kUpdates, seed++);
+    if (!transaction->ok) state.SkipWithError("recording failed");
+    auto start = std::chrono::steady_clock::now();
+    if (!transaction->journal.Commit(redo)) state.SkipWithError("commit failed");
+    state.SetIterationTime(Seconds(start));
+  }
+  state.counters["rows_per_second"] = benchmark::Counter(
+      static_cast<double>(kUpdates), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 enum class Order { kRandom, kFile };
 
 // The same 100,000 updates written straight to the file, outside any transaction, for
@@ -238,6 +257,7 @@ void BM_ReadRecordOutside(benchmark::State& state) {
 
 BENCHMARK(BM_RecordUpdates)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Commit)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitCrashSafe)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdatesOutside)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadUpdatedRecordInside)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_ReadUpdatedRecordInsideInFileOrder)->Arg(1000)->Arg(10000)->Arg(100000);

@@ -63,9 +63,13 @@ inline bool MakeDataDatabase(const std::string& directory, int rows) {
   bool ok = WriteDataCatalog(user, directory, false) && LoadAndOpen(user, directory);
   const K8TABLE people = ok ? DB_OPENTABLE(user, "People") : 0;
   ok = ok && people != 0;
+  // Many rows go in one transaction (one commit rather than one per row).
+  const bool together = rows > 100;
+  if (together) ok = ok && DB_BEGINWORK(user) == 1;
   for (int i = 1; ok && i <= rows; ++i) {
     ok = DB_ADDROW(user, people, RowValues(i, "OLD").c_str()) == 1;
   }
+  if (together) ok = ok && DB_COMMITWORK(user) == 1;
   DB_EXIT(user);
   return ok;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "K8DBN200.h"
 #include "durability_database.h"
@@ -70,6 +72,53 @@ inline HelperRun RunHelper(const std::string& arguments) {
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
+
+// The helper program running in a process of its own, its standard output to a pipe.
+struct Child {
+  pid_t pid = -1;
+  FILE* out = nullptr;
+};
+
+// Starts the helper with its arguments, its standard output to a pipe.
+inline Child StartHelper(const std::vector<std::string>& arguments) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeEnds[1], 1);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(K8_DURABILITY_HELPER));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(K8_DURABILITY_HELPER, argv.data());
+    _exit(127);
+  }
+  close(pipeEnds[1]);
+  return Child{pid, fdopen(pipeEnds[0], "r")};
+}
+
+// Reads the child's output up to the line `line`; false when it ended before.
+inline bool WaitForLine(const Child& child, const std::string& line) {
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, child.out) != nullptr) {
+    if (line + "\n" == buffer) return true;
+  }
+  return false;
+}
+
+// Reads what is left of the output (a closed pipe would kill a child still writing), then waits.
+inline int Finish(Child& child) {
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, child.out) != nullptr) {
+  }
+  fclose(child.out);
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  return status;
+}
+
 
 class DurabilityTest : public ::testing::Test {
  protected:

@@ -5,7 +5,7 @@
 //   commit DIR NAME     one transaction that gives every row the name NAME, then answers 0
 //   restructure DIR     writes the catalog with People's extra column and opens it (restructure)
 //   hold DIR            opens the catalog and the table, prints "open", and keeps them open
-//                       until its standard input ends; answers 2 when the opening is refused
+//                       until it is killed; answers 2 when the opening is refused
 #include <unistd.h>
 
 #include <cstdio>
@@ -68,11 +68,7 @@ int Hold(const std::string& dir) {
   const K8USER user = Start();
   if (!k8test::LoadAndOpen(user, dir) || DB_OPENTABLE(user, "People") == 0) return 2;
   std::cout << "open" << std::endl;
-  char c;
-  while (read(0, &c, 1) > 0) {
-  }
-  DB_EXIT(user);
-  return 0;
+  for (;;) pause();
 }
 
 }  // namespace

@@ -47,8 +47,10 @@ inline std::vector<std::string> RowsInOrder(K8USER user, K8TABLE table, const ch
   uint8_t found = 0;
   DB_GETFIRSTROW(user, table, &found);
   while (found && rows.size() < 100000) {
+    // AGE is there once the table is restructured ("?" before).
     rows.push_back(ColumnText(user, table, "ID") + "|" + ColumnText(user, table, "NAME") + "|" +
-                   ColumnText(user, table, "CITY") + "|" + ColumnText(user, table, "NOTES"));
+                   ColumnText(user, table, "CITY") + "|" + ColumnText(user, table, "NOTES") +
+                   "|" + ColumnText(user, table, "AGE"));
     DB_GETNEXTROW(user, table, &found);
   }
   return rows;
@@ -57,6 +59,8 @@ inline std::vector<std::string> RowsInOrder(K8USER user, K8TABLE table, const ch
 // The state of People in a session that has the catalog opened; dataFile is PEOPLE.DBF.
 inline TableState ReadTableState(K8USER user, const std::string& dataFile) {
   TableState state;
+  // A missing AGE column reads as "?" without a message.
+  DB_ENABLEERRORHANDLING(user, 0);
   const K8TABLE table = DB_OPENTABLE(user, "People");
   if (table == 0) return state;
   state.opened = true;
@@ -67,6 +71,8 @@ inline TableState ReadTableState(K8USER user, const std::string& dataFile) {
   std::sort(byCity.begin(), byCity.end());
   state.ordersAgree = stored == state.rows && byCity == state.rows;
   DB_CLOSETABLE(user, table);
+  DB_CLEARWARNINGS(user);
+  DB_ENABLEERRORHANDLING(user, 1);
   // The header as the file holds it: the count at byte 4, the header length at 8 and the
   // record length at 10.
   std::ifstream in(dataFile, std::ios::binary);

@@ -105,7 +105,8 @@ TEST_P(FaultWalkTest, EveryFailedWriteLeavesTheOldOrTheNewState) {
     const bool ok = RunWithFault(op, n, &dir);
     // A new process opens the catalog (and builds what an opening builds).
     const HelperRun probe = RunHelper("probe " + dir);
-    EXPECT_EQ(probe.exitCode, 0) << op.name << ", write " << n << ": " << probe.output;
+    EXPECT_EQ(probe.exitCode, 0) << op.name << ", write " << n << ": "
+                                 << probe.output.substr(0, 2000);
     const DirectoryBytes now = ReadDirectory(dir);
     if (ok) {
       EXPECT_EQ(Differences(after, now), "") << op.name << " with write " << n << " failing";
@@ -148,7 +149,7 @@ TEST_F(DurabilityTest, EveryAcknowledgedRowStays) {
   for (const std::string& id : acknowledged) {
     const int i = std::stoi(id.substr(1));
     expected += "\n" + id + "|" + (i <= kRows ? "OLD" : "ADDED") + "|" + kCities[i % 5] +
-                "|note " + std::to_string(i);
+                "|note " + std::to_string(i) + "|?";
   }
   const std::string summary = probe.output;
   EXPECT_NE(summary.find("rows " + std::to_string(acknowledged.size()) + " "), std::string::npos)

@@ -1,6 +1,7 @@
 // DB_OPENCATALOG: the opening procedure, step by step (the steps live in catalog_opening_*.cpp).
 #include "catalog/catalog_opening.h"
 
+#include "catalog/catalog_claim.h"
 #include "catalog/catalog_lifecycle.h"
 #include "catalog_opening_steps.h"
 #include "catalog_sharing.h"
@@ -9,6 +10,7 @@
 #include "frame/notify.h"
 #include "frame/warnings.h"
 #include "messages.h"
+#include "storage/redo_journal.h"
 
 namespace k8::catalog {
 namespace {
@@ -57,7 +59,15 @@ bool BringTablesInLine(Session& session, Catalog& catalog) {
     InternalFailure(session, kPutInPlaceFailed);
     return false;
   }
-  if (!unchanged && !WriteCatalogBackup(session, catalog)) return false;
+  // Once the backup records the new state the index files that no longer fit must not stay:
+  // they are named first, for a process killed before they are deleted.
+  if (!MarkIndexFilesInWork(session, catalog, IndexFilesToRebuild(catalog, old.get()))) {
+    return false;
+  }
+  if (!unchanged && !WriteCatalogBackup(session, catalog)) {
+    RemoveIndexFilesInWork(catalog);
+    return false;
+  }
   newFiles.Commit();
   AlignCompanionNames(catalog);
   DeleteIndexFilesToRebuild(catalog, old.get());
@@ -79,6 +89,21 @@ bool OpenCatalog(Session& session, const TextArg& name) {
     return false;
   }
   if (catalog->opened) return true;
+  if (!ClaimCatalog(session, *catalog)) {
+    AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
+    return false;
+  }
+  // A commit cut short by a crash is completed (or, when its journal was not complete, which
+  // means no table file had been touched, dropped) before the files are looked at.
+  std::string recoveryMessage;
+  if (RecoverRedoJournal(RedoJournalPath(catalog->FilePath()), &recoveryMessage) ==
+      RedoRecovery::kFailed) {
+    AddMessage(session, recoveryMessage);
+    AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
+    catalog->claim.reset();
+    return false;
+  }
+  DeleteIndexFilesLeftInWork(*catalog);
   for (const auto& table : catalog->tables) RenumberIndexes(*table);
   // The storage layer charges its file messages to this session.
   Engine().currentUser = session.ownHandle;
@@ -86,6 +111,7 @@ bool OpenCatalog(Session& session, const TextArg& name) {
   OpeningWait wait(session);
   catalog->opened = BringTablesInLine(session, *catalog);
   if (!catalog->opened) {
+    catalog->claim.reset();
     AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
   }
   if (IsNetworkSession(session)) KeepCatalogShared(*catalog);

@@ -92,6 +92,18 @@ class NewTableFiles {
 // current definition, with the extension of the old definition's index format when the old
 // catalog (may be nullptr) has the table.
 void DeleteIndexFilesToRebuild(const Catalog& catalog, const Catalog* old);
+// The index files DeleteIndexFilesToRebuild deletes.
+std::vector<std::string> IndexFilesToRebuild(const Catalog& catalog, const Catalog* old);
+
+// The index files about to be written anew are named beside the catalog first ("<catalog>
+// .k8i", one path a line, flushed) and the list is removed once they are complete: a process
+// killed in between leaves the names, and the next opening deletes those files, which it then
+// builds whole again. A list that cannot be written fails (the files are not touched).
+bool MarkIndexFilesInWork(Session& session, const Catalog& catalog,
+                          const std::vector<std::string>& files);
+void RemoveIndexFilesInWork(const Catalog& catalog);
+// At the start of an opening: deletes the files a killed process left in work.
+void DeleteIndexFilesLeftInWork(const Catalog& catalog);
 
 // --- Files ---------------------------------------------------------------------------------
 

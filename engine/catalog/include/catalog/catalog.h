@@ -15,6 +15,8 @@
 
 namespace k8::catalog {
 
+class CatalogClaim;
+
 struct Catalog {
   // A new record registered under its own handle; nullptr when no handle is left.
   static std::unique_ptr<Catalog> Create();
@@ -39,6 +41,9 @@ struct Catalog {
   // nodes of derived tables); a table's own prototype is held by the table.
   std::vector<std::unique_ptr<CursorPrototype>> cursorPrototypes;
   bool opened = false;
+  // The process's single-user claim on the catalog file while the catalog is opened
+  // (catalog/catalog_claim.h); shared by every session of the process that opened it.
+  std::shared_ptr<CatalogClaim> claim;
 
  private:
   Catalog() = default;

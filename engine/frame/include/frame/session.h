@@ -70,6 +70,11 @@ inline bool IsNetworkSession(const Session& session) { return session.network; }
 // The live session for a user handle, or nullptr (no message).
 Session* FindSession(HANDLE16 user);
 
+// Whether the session holds its process's single-user claim on the catalogs it opens (so that
+// another process cannot open them at the same time): every session but a network session,
+// whose sharing the control files of the network side govern instead.
+inline bool TakesSingleUserClaim(const Session& session) { return !session.network; }
+
 // Session modes of DB_INIT: 0 single user, 1 the form the network start-up uses (no check for a
 // duplicate id, which the network side does across machines).
 constexpr int16_t kSessionModeSingle = 0;

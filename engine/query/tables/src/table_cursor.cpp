@@ -17,6 +17,7 @@
 #include "storage/file_names.h"
 #include "storage/journal_session.h"
 #include "storage/index_files.h"
+#include "storage/redo_journal.h"
 #include "storage/table_file.h"
 #include "query/table_failures.h"
 
@@ -317,7 +318,10 @@ bool TableCursor::OpenIndexes(Session& session) {
   if (!SetOrder(session, *table_.primaryKeyIndex)) return false;
   // From now on the data file and its index files take part in the session's transactions.
   enlisted_ = true;
-  return EnlistTableFile(session, *dataFile_);
+  // Its commits save their pieces first in the redo journal beside its catalog.
+  const std::string redoJournal =
+      table_.catalog != nullptr ? RedoJournalPath(table_.catalog->FilePath()) : std::string();
+  return EnlistTableFile(session, *dataFile_, redoJournal);
 }
 
 void TableCursor::Close(Session& session) {

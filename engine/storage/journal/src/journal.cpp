@@ -8,6 +8,7 @@
 #include "platform/msgbox.h"
 #include "storage/journal_pieces.h"
 #include "storage/journal_undo.h"
+#include "storage/redo_journal.h"
 
 namespace k8 {
 namespace {
@@ -234,22 +235,62 @@ void Journal::Forget(PhysicalFile* owner) {
   }
 }
 
-bool Journal::Commit() {
+bool Journal::Commit(const std::vector<std::string>& redoJournals) {
+  if (!redoJournals.empty() && !WriteRedoJournals(redoJournals)) return false;
   for (size_t i = 0; i < files_.size(); ++i) {
     if (WriteFile(*files_[i])) continue;
     // Put back the failing file and every file before it; the message stays the failure's.
     RestoreAfterFailedCommit();
     return false;
   }
+  // The files reach the disk before the redo journals go.
+  for (const std::unique_ptr<File>& file : files_) {
+    if (redoJournals_.empty()) break;
+    if (!file->changedOnDisk || platform::DosFlush(file->handle) == dos::kOk) continue;
+    Fail("Write error in file " + Quoted(file->name) + ". Transaction has been rolled back.");
+    RestoreAfterFailedCommit();
+    return false;
+  }
+  DeleteRedoJournals(redoJournals_);
+  redoJournals_.clear();
+  return true;
+}
+
+bool Journal::WriteRedoJournals(const std::vector<std::string>& paths) {
+  RedoWriter writer;
+  try {
+    for (const std::unique_ptr<File>& file : files_) {
+      const uint16_t number = writer.AddFile(file->name);
+      for (const auto& [position, piece] : file->pieces) {
+        writer.AddPiece(number, position, data_.At(piece.data), piece.length);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return Fail("Not enough memory for this transaction. Transaction has been rolled back.");
+  }
+  if (writer.pieceCount() == 0) return true;
+  std::string message;
+  if (!writer.WriteAt(paths, &message)) return Fail(message);
+  redoJournals_ = paths;
   return true;
 }
 
 void Journal::RestoreAfterFailedCommit() {
+  bool restored = true;
   for (size_t j = files_.size(); j-- > 0;) {
     File& file = *files_[j];
-    if (file.changedOnDisk && file.undo.Restore(file.handle) == dos::kOk) {
+    if (!file.changedOnDisk) continue;
+    if (file.undo.Restore(file.handle) == dos::kOk && platform::DosFlush(file.handle) == dos::kOk) {
       file.changedOnDisk = false;
+    } else {
+      restored = false;
     }
+  }
+  // Every file holds its old state again: the commit must not be completed at the next
+  // opening. A file that could not be put back keeps the journals, which complete it there.
+  if (restored) {
+    DeleteRedoJournals(redoJournals_);
+    redoJournals_.clear();
   }
 }
 

@@ -43,6 +43,16 @@ void ReleaseJournal(TransactionState& state) {
   state.journal.reset();
 }
 
+// The table's redo journal takes part in the running transaction's commit.
+void NoteRedoJournal(TransactionState& state, const DbfTable& table) {
+  auto found = state.redoJournalOf.find(&table);
+  if (found == state.redoJournalOf.end()) return;
+  std::vector<std::string>& journals = state.redoJournals;
+  if (std::find(journals.begin(), journals.end(), found->second) == journals.end()) {
+    journals.push_back(found->second);
+  }
+}
+
 void EndTransaction(Session& session, TransactionState& state) {
   ReleaseJournal(state);
   session.transactionInProgress = false;
@@ -72,6 +82,7 @@ bool BeginTransaction(Session& session) {
                "Not enough memory for this transaction. Transaction has been rolled back.");
     return false;
   }
+  state.redoJournals.clear();
   for (DbfTable* table : state.tables) {
     // A table left outside would write to its files at once, beyond the reach of a rollback:
     // the begin fails instead (its message has been added).
@@ -79,6 +90,7 @@ bool BeginTransaction(Session& session) {
       ReleaseJournal(state);
       return false;
     }
+    NoteRedoJournal(state, *table);
   }
   session.transactionInProgress = true;
   return true;
@@ -90,7 +102,7 @@ bool CommitTransaction(Session& session) {
     return false;
   }
   TransactionState& state = TransactionOf(session);
-  if (!state.journal->Commit()) {
+  if (!state.journal->Commit(state.redoJournals)) {
     AddMessage(session, state.journal->LastMessage());
     return false;
   }
@@ -157,14 +169,20 @@ bool TakeChangedFilesAgain(Session& session, DbfTable& table) {
   return true;
 }
 
-bool EnlistTableFile(Session& session, DbfTable& table) {
-  std::vector<DbfTable*>& tables = TransactionOf(session).tables;
+bool EnlistTableFile(Session& session, DbfTable& table, const std::string& redoJournal) {
+  TransactionState& state = TransactionOf(session);
+  std::vector<DbfTable*>& tables = state.tables;
   if (std::find(tables.begin(), tables.end(), &table) == tables.end()) tables.push_back(&table);
-  return !session.transactionInProgress || SetJournalMode(session, table, true);
+  if (!redoJournal.empty()) state.redoJournalOf[&table] = redoJournal;
+  if (!session.transactionInProgress) return true;
+  NoteRedoJournal(state, table);
+  return SetJournalMode(session, table, true);
 }
 
 void WithdrawTableFile(Session& session, DbfTable& table) {
-  std::erase(TransactionOf(session).tables, &table);
+  TransactionState& state = TransactionOf(session);
+  std::erase(state.tables, &table);
+  state.redoJournalOf.erase(&table);
 }
 
 void CloseEnlistedTableFile(Session& session, std::unique_ptr<DbfTable>& table) {

@@ -10,10 +10,11 @@
 //  2. A journal file's pieces live in an interval map (PieceMap): a write replaces what it
 //     covers, so the map holds the last value of every byte, reads cost O(log n + k), and commit
 //     writes each file's pieces in position order, adjacent pieces gathered into one write.
-//  3. Commit is all or nothing, short of a crash (the journal lives in memory): before it
-//     overwrites a byte it saves the disk's byte (UndoImage); when a write fails, every file
-//     written so far is put back as it was. A file that cannot be put back then is put back by
-//     RestoreAfterFailedCommit (rollback).
+//  3. Commit is all or nothing: before it overwrites a byte it saves the disk's byte
+//     (UndoImage); when a write fails, every file written so far is put back as it was. A file
+//     that cannot be put back then is put back by RestoreAfterFailedCommit (rollback). Across a
+//     crash the redo journals keep it so: written before the first file is touched, replayed at
+//     the next opening.
 //  4. The journal opens each file with a record of its own, which it keeps until it is
 //     destroyed; the owner's own handle is closed meanwhile. An owner destroyed during the
 //     transaction is forgotten (Forget) and its journal file waits, with its pieces, for the end
@@ -62,9 +63,13 @@ class Journal final : public FileJournal {
   void Forget(PhysicalFile* owner) override;
   std::string LastMessage() const override { return message_; }
 
-  // Writes every file's pieces, files in number order. On failure every file is put back as it
-  // was before the commit as far as the disk allows, and the journal keeps everything.
-  bool Commit();
+  // Writes every file's pieces, files in number order, and flushes the files. With redo
+  // journals named, the pieces are first saved and flushed at each of them (storage/
+  // redo_journal.h), and the journals are deleted once the files are on disk, so that a commit
+  // cut short by a crash is completed at the next opening. On failure every file is put back
+  // as it was before the commit as far as the disk allows (the journals are then deleted), and
+  // the journal keeps everything.
+  bool Commit(const std::vector<std::string>& redoJournals = {});
   // Puts back the files that a failed commit could not put back (errors are ignored).
   void RestoreAfterFailedCommit();
   // Re-opens the own handle of every owner that still exists and was open when it entered, at
@@ -83,6 +88,7 @@ class Journal final : public FileJournal {
 
   // The journal file, or nullptr with "Transaction file handle is invalid.".
   File* Checked(uint16_t fileNumber);
+  bool WriteRedoJournals(const std::vector<std::string>& paths);
   bool WriteFile(File& file);
   bool WriteRun(File& file, uint32_t position);
   bool Fail(std::string message);
@@ -91,6 +97,7 @@ class Journal final : public FileJournal {
   JournalData data_;
   std::vector<uint8_t> run_;  // commit: adjacent pieces gathered for one write
   std::string message_;
+  std::vector<std::string> redoJournals_;  // written for the commit under way
 };
 
 }  // namespace k8

@@ -17,7 +17,9 @@
 // them; the caller sees the 0 answer.
 #pragma once
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frame/session.h"
@@ -33,6 +35,10 @@ struct TransactionState : SessionPart {
   ~TransactionState() override;
   std::unique_ptr<Journal> journal;  // while a transaction runs
   std::vector<DbfTable*> tables;     // enlisted table files, in enlistment order
+  // The redo journal of each enlisted table's catalog (storage/redo_journal.h).
+  std::map<const DbfTable*, std::string> redoJournalOf;
+  // The redo journals of the running transaction: those of every table that took part.
+  std::vector<std::string> redoJournals;
 };
 
 // The session's transaction part, made on first use.
@@ -43,8 +49,9 @@ Journal* RunningJournal(Session& session);
 // DB_BEGINWORK: starts the journal and switches every enlisted table in. When a table cannot be
 // switched, every file is given back and the begin fails.
 bool BeginTransaction(Session& session);
-// DB_COMMITWORK: writes every recorded piece, gives the files back and ends the transaction. A
-// failed commit leaves every file as it was and the transaction running.
+// DB_COMMITWORK: writes every recorded piece (after saving them in the redo journals of the
+// catalogs taking part), gives the files back and ends the transaction. A failed commit leaves
+// every file as it was and the transaction running.
 bool CommitTransaction(Session& session);
 // DB_ROLLBACKWORK: forgets every recorded piece, gives the files back and ends the transaction.
 bool RollbackTransaction(Session& session);
@@ -64,7 +71,9 @@ bool SetJournalMode(Session& session, DbfTable& table, bool on);
 bool TakeChangedFilesAgain(Session& session, DbfTable& table);
 
 // The table file takes part in the session's transactions; switched in at once when one runs.
-bool EnlistTableFile(Session& session, DbfTable& table);
+// A commit that changes it saves its pieces first in redoJournal (none when empty), the redo
+// journal beside its catalog.
+bool EnlistTableFile(Session& session, DbfTable& table, const std::string& redoJournal = {});
 // The table file no longer takes part (call before destroying it).
 void WithdrawTableFile(Session& session, DbfTable& table);
 // Withdraws and closes the table file (Done, freed, reference cleared); see the deferred close.

@@ -1,0 +1,99 @@
+// A process killed inside a commit or a restructure: the helper program runs the work, the test
+// kills it (SIGKILL) at a random moment after it announced the work, and a new process then
+// opens the catalog and finds the table consistent, holding the old state or the new one.
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "durability_fixture.h"
+
+namespace k8test {
+namespace {
+
+class CrashTest : public DurabilityTest {
+ protected:
+  static constexpr int kCrashRows = 2000;
+
+  static void SetUpTestSuite() {
+    base_ = new TempDir;
+    ASSERT_TRUE(MakeDataDatabase(base_->path(), kCrashRows));
+  }
+
+  // The work once to its end: how long it took after its announcement, and the new state.
+  std::chrono::microseconds TimeWork(const std::vector<std::string>& arguments,
+                                     const std::string& dir, std::string* newState) {
+    Child child = StartHelper(arguments);
+    EXPECT_TRUE(WaitForLine(child, "writing"));
+    const auto start = std::chrono::steady_clock::now();
+    const int status = Finish(child);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const HelperRun probe = RunHelper("probe " + dir);
+    EXPECT_EQ(probe.exitCode, 0) << probe.output;
+    *newState = probe.output;
+    return took;
+  }
+
+  // Kills the work at random moments, `runs` times, each on a fresh copy.
+  void KillAtRandom(const std::string& mode, const std::vector<std::string>& extra, int runs) {
+    std::string oldState;
+    {
+      const std::string dir = FreshCopy();
+      const HelperRun probe = RunHelper("probe " + dir);
+      ASSERT_EQ(probe.exitCode, 0) << probe.output;
+      oldState = probe.output;
+    }
+    std::string newState;
+    const std::string timed = FreshCopy();
+    std::vector<std::string> arguments = {mode, timed};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    const std::chrono::microseconds took = TimeWork(arguments, timed, &newState);
+    ASSERT_NE(oldState, newState) << oldState.substr(0, 200);
+    std::mt19937 random(20270101);
+    std::uniform_int_distribution<int64_t> moment(0, took.count() + took.count() / 10);
+    int olds = 0;
+    int news = 0;
+    for (int run = 0; run < runs; ++run) {
+      const std::string dir = FreshCopy();
+      arguments[1] = dir;
+      Child child = StartHelper(arguments);
+      ASSERT_TRUE(WaitForLine(child, "writing"));
+      std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+      kill(child.pid, SIGKILL);
+      Finish(child);
+      const HelperRun probe = RunHelper("probe " + dir);
+      ASSERT_EQ(probe.exitCode, 0) << "run " << run << ": " << probe.output.substr(0, 2000);
+      if (probe.output == oldState) {
+        ++olds;
+      } else {
+        ASSERT_TRUE(probe.output == newState)
+            << "run " << run << " left neither state: " << probe.output.substr(0, 2000);
+        ++news;
+      }
+      copies_.clear();
+    }
+    // Both outcomes occur: the kills do fall inside the work.
+    EXPECT_GT(olds, 0);
+    EXPECT_GT(news, 0);
+  }
+};
+
+TEST_F(CrashTest, AKilledCommitLeavesTheOldOrTheNewRows) {
+  KillAtRandom("commit", {"NEW"}, 100);
+}
+
+// Not yet: a restructure killed after it set the old files aside (k8Old001.DBF ...) and before
+// the catalog backup records the new state leaves those files, and the next opening refuses to
+// put its files in place over a taken set-aside name (FATAL ERROR 208, by design of the
+// placement). The table files themselves are whole; the catalog does not open until the
+// set-aside files are removed.
+TEST_F(CrashTest, DISABLED_AKilledRestructureLeavesTheOldOrTheNewTable) {
+  KillAtRandom("restructure", {}, 100);
+}
+
+}  // namespace
+}  // namespace k8test

@@ -1,0 +1,125 @@
+// What every fuzz target shares: one engine session whose messages go nowhere (no message box
+// is shown either), a private directory, and writing the input to a file there.
+#pragma once
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "K8DBN200.h"
+#include "frame/engine_state.h"
+#include "platform/msgbox.h"
+#include "query/relational_analyzer.h"
+#include "query/restructure.h"
+#include "storage/memo_file.h"
+
+namespace k8fuzz {
+
+inline void IgnoreWarnings(const char*) {}
+
+class FuzzSession {
+ public:
+  FuzzSession() {
+    char pattern[] = "/tmp/k8fuzz-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (made == nullptr) std::abort();
+    directory_ = made;
+    platform::SetMessageBoxHook([](const platform::MessageBoxCall&) { return platform::IDOK; });
+    // What loading the library installs (a static link keeps only what is referenced).
+    k8::InstallMemoFiles();
+    k8::query::InstallRelationalExpressions();
+    k8::query::InstallTableRestructure();
+    user_ = DB_INIT("FUZZ", 0);
+    if (user_ == 0) std::abort();
+    DB_SETWARNINGPROC(user_, &IgnoreWarnings);
+    k8::Engine().currentUser = user_;
+  }
+  ~FuzzSession() {
+    DB_EXIT(user_);
+    std::error_code ec;
+    std::filesystem::remove_all(directory_, ec);
+  }
+  K8USER user() const { return user_; }
+  std::string Path(std::string_view name) const { return directory_ + "/" + std::string(name); }
+  // Clears the warnings text so that it does not grow over millions of inputs.
+  void Clear() const { DB_CLEARWARNINGS(user_); }
+
+ private:
+  std::string directory_;
+  K8USER user_ = 0;
+};
+
+inline void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+inline std::string_view Text(const uint8_t* data, size_t size) {
+  return std::string_view(reinterpret_cast<const char*>(data), size);
+}
+
+// A zero-terminated copy, as callers pass texts (the text ends at its first zero byte).
+inline std::string CText(const uint8_t* data, size_t size) {
+  return std::string(Text(data, size)).c_str();
+}
+
+}  // namespace k8fuzz
+
+namespace k8fuzz {
+
+// A small database for the text languages: CUSTOMER (CUST the key; NAME, CITY, AGE, BORN,
+// ACTIVE, NOTES) and ORDERS (ORDERNO the key, CUST referencing CUSTOMER, AMOUNT), a few rows
+// each, both open.
+class FuzzDatabase : public FuzzSession {
+ public:
+  FuzzDatabase() {
+    const std::string file = Path("FUZZ.SC");
+    const K8CAT catalog = DB_CREATECATALOG(user(), "FUZZ", file.c_str());
+    const K8TDEF customer =
+        DB_DEFINETABLE(user(), catalog, "CUSTOMER", "CUSTOMER.DBF", "CUST", 0x0102, nullptr);
+    int32_t id = 0;
+    DB_DEFINECOLUMN(user(), customer, "CUST", 1, 6, 0, "", ++id);
+    DB_DEFINECOLUMN(user(), customer, "NAME", 1, 20, 0, "", ++id);
+    DB_DEFINECOLUMN(user(), customer, "CITY", 1, 12, 0, "Paris", ++id);
+    DB_DEFINECOLUMN(user(), customer, "AGE", 2, 6, 1, "", ++id);
+    DB_DEFINECOLUMN(user(), customer, "BORN", 3, 0, 0, "", ++id);
+    DB_DEFINECOLUMN(user(), customer, "ACTIVE", 6, 0, 0, "N", ++id);
+    DB_DEFINECOLUMN(user(), customer, "NOTES", 5, 0, 0, "", ++id);
+    DB_DEFINEPK(user(), customer, "CUST");
+    DB_DEFINEINDEX(user(), customer, "NAME + CITY");
+    const K8TDEF orders =
+        DB_DEFINETABLE(user(), catalog, "ORDERS", "ORDERS.DBF", "ORD", 0x0102, nullptr);
+    DB_DEFINECOLUMN(user(), orders, "ORDERNO", 1, 6, 0, "", ++id);
+    DB_DEFINECOLUMN(user(), orders, "CUST", 1, 6, 0, "", ++id);
+    DB_DEFINECOLUMN(user(), orders, "AMOUNT", 2, 8, 2, "", ++id);
+    DB_DEFINEPK(user(), orders, "ORDERNO");
+    DB_DEFINEFK(user(), orders, "CUST", "CUSTOMER", 0);
+    if (DB_WRITECATALOG(user(), catalog) != 1 ||
+        DB_LOADCATALOG(user(), "FUZZ", file.c_str()) != 1 || DB_OPENCATALOG(user(), "FUZZ") != 1) {
+      std::abort();
+    }
+    customer_ = DB_OPENTABLE(user(), "CUSTOMER");
+    orders_ = DB_OPENTABLE(user(), "ORDERS");
+    if (customer_ == 0 || orders_ == 0) std::abort();
+    DB_ADDROW(user(), customer_,
+              "CUST = ^A1^, NAME = ^Ann^, CITY = ^Rome^, AGE = 41.5, BORN = ^19840229^, "
+              "ACTIVE = ^T^, NOTES = ^a note^");
+    DB_ADDROW(user(), customer_, "CUST = ^B2^, NAME = ^Bob^, AGE = 7");
+    DB_ADDROW(user(), orders_, "ORDERNO = ^1^, CUST = ^A1^, AMOUNT = 12.5");
+    DB_ADDROW(user(), orders_, "ORDERNO = ^2^, CUST = ^B2^, AMOUNT = -3");
+    Clear();
+  }
+  K8TABLE customer() const { return customer_; }
+  K8TABLE orders() const { return orders_; }
+
+ private:
+  K8TABLE customer_ = 0;
+  K8TABLE orders_ = 0;
+};
+
+}  // namespace k8fuzz
