@@ -103,6 +103,7 @@ struct Bench {
   }
   ~Bench() {
     if (user) DB_EXIT(user);
+    if (std::getenv("K8_BENCH_KEEP")) return;  // leaves the files for a look (k8view)
     std::error_code ec;
     std::filesystem::remove_all(directory, ec);
   }

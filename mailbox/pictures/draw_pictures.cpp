@@ -194,8 +194,8 @@ int main(int argc, char** argv) {
     for (char state : {'N', 'D', 'F', 'S'}) {
       for (int ratio : {1, 2}) {
         QString suffix = ratio == 2 ? QStringLiteral("@2x") : QString();
-        ok &= Save(ButtonPicture(b, state, ratio),
-                   QString("%1/bitmaps/ODB_%2_%3%4.png").arg(dir).arg(state).arg(b.digit).arg(suffix));
+        QString name = QString("ODB_%1_%2%3.png").arg(state).arg(b.digit).arg(suffix);
+        ok &= Save(ButtonPicture(b, state, ratio), dir + "/bitmaps/" + name);
       }
     }
   }

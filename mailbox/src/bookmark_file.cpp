@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -170,7 +171,9 @@ class BookmarkParser {
     size_t i = pos_ + 1;
     auto more = [&] { return i < html_.size(); };
     if (more() && html_[i] == '/') tag->name += html_[i++];
-    while (more() && std::isalnum(static_cast<unsigned char>(html_[i]))) tag->name += Lower(html_[i++]);
+    while (more() && std::isalnum(static_cast<unsigned char>(html_[i]))) {
+      tag->name += Lower(html_[i++]);
+    }
     while (more() && html_[i] != '>') {
       if (std::isspace(static_cast<unsigned char>(html_[i])) || html_[i] == '/') {
         ++i;

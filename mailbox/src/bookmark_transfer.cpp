@@ -72,19 +72,19 @@ void ReadUserTypes(const Engine& db, K8USER user, K8TABLE types,
   });
 }
 
-// What makes two addresses the same for the address book: within one Internet type, the same
-// address, or the same description (the program finds an address by its description).
+// What makes an address one the address book has already: the same address within its
+// Internet type, or the same description in any type (the program finds an address by its
+// description, as the editing dialog's check keeps them apart).
 struct Known {
   std::set<std::pair<int, std::string>> addresses;
-  std::set<std::pair<int, std::string>> descriptions;
+  std::set<std::string> descriptions;
 
   bool Holds(const Bookmark& b) const {
-    return addresses.count({b.internetType, b.address}) ||
-           descriptions.count({b.internetType, b.description});
+    return addresses.count({b.internetType, b.address}) || descriptions.count(b.description);
   }
   void Add(int type, const std::string& address, const std::string& description) {
     addresses.insert({type, address});
-    descriptions.insert({type, description});
+    descriptions.insert(description);
   }
 };
 
@@ -205,7 +205,9 @@ std::string ImportReport(const ImportCounts& counts) {
     text += ", " + Counted(counts.otherKinds, "link of another kind", "links of other kinds") +
             " skipped";
   }
-  if (counts.newTypes > 0) text += "; " + Counted(counts.newTypes, "user type", "user types") + " made";
+  if (counts.newTypes > 0) {
+    text += "; " + Counted(counts.newTypes, "user type", "user types") + " made";
+  }
   return text + ".";
 }
 

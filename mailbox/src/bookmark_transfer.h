@@ -10,7 +10,7 @@ namespace mailbox {
 
 struct ImportCounts {
   int added = 0;
-  int duplicates = 0;  // an address, or a description, its Internet type already has
+  int duplicates = 0;  // an address its Internet type has, or a description any address has
   int otherKinds = 0;  // links without an Internet type
   int newTypes = 0;    // user types made for folders
 };

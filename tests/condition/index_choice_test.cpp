@@ -6,6 +6,7 @@
 #include "condition_fixture.h"
 #include "frame/dates.h"
 #include "query/condition_index.h"
+#include "query/folded_key.h"
 
 namespace k8test {
 namespace {
@@ -16,10 +17,12 @@ class IndexChoiceTest : public ConditionTest {
     return number == 0 ? nullptr : people_->indexes[static_cast<size_t>(number - 1)];
   }
 
-  std::optional<k8::query::IndexChoice> Choose(const std::string& text, int orderIndex = 0) {
+  // lettersFold as for an operator cursor (false) or a table cursor (true).
+  std::optional<k8::query::IndexChoice> Choose(const std::string& text, int orderIndex = 0,
+                                               bool lettersFold = false) {
     const k8::query::Condition condition = Compile(text);
     return k8::query::ChooseIndex(*session_, condition, people_->indexes, IndexNumber(orderIndex),
-                                  *people_);
+                                  *people_, lettersFold);
   }
 
   // The key value of a row for an index: each key column's field text padded to its width.
@@ -47,7 +50,8 @@ TEST_F(IndexChoiceTest, EachConditionChoosesItsIndexAndKey) {
       {"(CODE = 3)", 0, 1, "     3"},
       {"(CODE = ^ 3^)", 0, 1, "     3"},
       {"(CODE = ^x^)", 0, 1, ""},
-      // Texts compare without regard to case: a key part stops before the first letter.
+      // Texts compare without regard to case: for an operator cursor a key part stops before the
+      // first letter.
       {"(NAME = ^Smith^)", 0, 2, ""},
       {"(NAME = ^12 Main^)", 0, 2, "12 "},
       {"(NAME = ^1234^)", 0, 2, "1234"},
@@ -105,8 +109,38 @@ TEST_F(IndexChoiceTest, EachConditionChoosesItsIndexAndKey) {
     if (choice) {
       EXPECT_EQ(choice->index, IndexNumber(c.index)) << what;
       EXPECT_EQ(choice->key, c.key) << what;
+      EXPECT_FALSE(choice->keyFoldsCase) << what;
     }
     EXPECT_TRUE(TakeMessages().empty()) << what;
+  }
+}
+
+// For a table cursor, which can search every case variant of a key, the letters stay in it.
+TEST_F(IndexChoiceTest, ForATableCursorTheKeyKeepsItsLettersAndSaysTheyFold) {
+  struct FoldCase {
+    std::string condition;
+    int index;
+    std::string key;
+    bool folds;
+  };
+  const FoldCase cases[] = {
+      {"(NAME = ^Smith^)", 2, "Smith", true},
+      {"(NAME = ^12 Main  ^)", 2, "12 Main", true},
+      {"(NAME ~ ^Sm*th^)", 2, "Sm", true},
+      {"(NAME ~ ^S?ith^)", 2, "S", true},
+      {"(NAME = ^1234^)", 2, "1234", false},
+      {"(CITY = ^London^ .AND. AGE = 42)", 3, "London" + std::string(9, ' ') + " 42", true},
+      {"(AGE = 42 .AND. NAME = ^Bond^)", 6, " 42Bond", true},
+      {"(CODE = ^x^)", 1, "", false},
+      {"(CODE = 3)", 1, "     3", false},
+      {"(NAME = 12)", 2, "", false},
+  };
+  for (const FoldCase& c : cases) {
+    const std::optional<k8::query::IndexChoice> choice = Choose(c.condition, 0, true);
+    ASSERT_TRUE(choice.has_value()) << c.condition;
+    EXPECT_EQ(choice->index, IndexNumber(c.index)) << c.condition;
+    EXPECT_EQ(choice->key, c.key) << c.condition;
+    EXPECT_EQ(choice->keyFoldsCase, c.folds) << c.condition;
   }
 }
 
@@ -129,7 +163,7 @@ TEST_F(IndexChoiceTest, CandidatesMustNameColumnsOfTheBaseTable) {
                                      {"(ITEM = ^1^)", false}}) {
     const k8::query::Condition condition = Compile(text, joined_.get());
     const auto choice =
-        k8::query::ChooseIndex(*session_, condition, people_->indexes, nullptr, *people_);
+        k8::query::ChooseIndex(*session_, condition, people_->indexes, nullptr, *people_, false);
     EXPECT_EQ(choice.has_value(), chosen) << text;
   }
 }
@@ -162,19 +196,24 @@ TEST_F(IndexChoiceTest, EverySatisfyingRowsKeyStartsWithTheKey) {
       "(AGE = 65 .AND. NAME ~ ^SM*^)",
   };
   for (const char* text : conditions) {
-    const k8::query::Condition condition = Compile(text);
-    const std::optional<k8::query::IndexChoice> choice =
-        k8::query::ChooseIndex(*session_, condition, people_->indexes, nullptr, *people_);
-    ASSERT_TRUE(choice.has_value()) << text;
-    int satisfying = 0;
-    for (const auto& row : rows_) {
-      if (!k8::query::EvaluateCondition(*session_, condition, *row).value_or(false)) continue;
-      ++satisfying;
-      const std::string key = KeyValue(*row, *choice->index);
-      EXPECT_EQ(key.compare(0, choice->key.size(), choice->key), 0)
-          << text << ": key \"" << choice->key << "\", row key \"" << key << "\"";
+    for (const bool lettersFold : {false, true}) {
+      const k8::query::Condition condition = Compile(text);
+      const std::optional<k8::query::IndexChoice> choice = k8::query::ChooseIndex(
+          *session_, condition, people_->indexes, nullptr, *people_, lettersFold);
+      ASSERT_TRUE(choice.has_value()) << text;
+      int satisfying = 0;
+      for (const auto& row : rows_) {
+        if (!k8::query::EvaluateCondition(*session_, condition, *row).value_or(false)) continue;
+        ++satisfying;
+        const std::string key = KeyValue(*row, *choice->index);
+        const bool begins = choice->keyFoldsCase
+                                ? k8::query::FoldedKeyBegins(key, choice->key)
+                                : key.compare(0, choice->key.size(), choice->key) == 0;
+        EXPECT_TRUE(begins) << text << (lettersFold ? " folding" : "") << ": key \""
+                            << choice->key << "\", row key \"" << key << "\"";
+      }
+      EXPECT_GT(satisfying, 0) << text;
     }
-    EXPECT_GT(satisfying, 0) << text;
   }
 }
 
@@ -184,7 +223,7 @@ TEST_F(IndexChoiceTest, AppendedConditionsAreChosenFromTogether) {
   ASSERT_TRUE(
       k8::query::CompileCondition(*session_, *people_, "(NAME = ^x^)", position, condition));
   const auto choice =
-      k8::query::ChooseIndex(*session_, condition, people_->indexes, nullptr, *people_);
+      k8::query::ChooseIndex(*session_, condition, people_->indexes, nullptr, *people_, false);
   ASSERT_TRUE(choice.has_value());
   EXPECT_EQ(choice->index, IndexNumber(1));
   EXPECT_EQ(choice->key, "     1");
@@ -192,7 +231,8 @@ TEST_F(IndexChoiceTest, AppendedConditionsAreChosenFromTogether) {
 
 TEST_F(IndexChoiceTest, AnEmptyConditionUsesNoIndex) {
   EXPECT_FALSE(
-      k8::query::ChooseIndex(*session_, {}, people_->indexes, nullptr, *people_).has_value());
+      k8::query::ChooseIndex(*session_, {}, people_->indexes, nullptr, *people_, false)
+                   .has_value());
 }
 
 }  // namespace

@@ -15,6 +15,15 @@ using namespace platform;
 
 constexpr uint16_t kNdxDbase3 = 0x0102;
 
+}  // namespace
+
+std::vector<std::pair<HWND, int>>& ColourRequests() {
+  static std::vector<std::pair<HWND, int>> requests;
+  return requests;
+}
+
+namespace {
+
 std::vector<Notification>& Recorded() {
   static std::vector<Notification> notifications;
   return notifications;
@@ -23,6 +32,10 @@ std::vector<Notification>& Recorded() {
 LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_COMMAND) {
     Recorded().push_back({static_cast<int>(wParam), HIWORD(lParam)});
+    return 0;
+  }
+  if (msg == WM_CTLCOLOR) {
+    ColourRequests().push_back({LOWORD(lParam), HIWORD(lParam)});
     return 0;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -85,6 +98,7 @@ void GridTest::SetUp() {
   ASSERT_TRUE(GetClassInfo(k8::bindings::kGridClass, nullptr)) << "registered when loaded";
   k8test::ReportedMessages().clear();
   Recorded().clear();
+  ColourRequests().clear();
   user_ = e.init("GRIDT", 0);
   ASSERT_NE(user_, 0);
   e.setWarningProc(user_, &k8test::RecordWarnings);

@@ -47,6 +47,9 @@ struct Engine {
   decltype(&DB_UPDATEROW) updateRow;
 };
 
+// The WM_CTLCOLOR messages the parent received: (window in lParam's low word, high word).
+std::vector<std::pair<platform::HWND, int>>& ColourRequests();
+
 // Binds the library once per process; it stays loaded, as in a program.
 const Engine& TheEngine();
 

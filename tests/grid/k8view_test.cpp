@@ -14,6 +14,7 @@
 #include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/global_memory.h"
+#include "platform/input.h"
 #include "qt_environment.h"
 #include "run_command.h"
 #include "temp_dir.h"
@@ -173,6 +174,31 @@ TEST_F(K8viewTest, OpeningACatalogWhoseIndexMustBeBuiltShowsTheBusyWindow) {
   EXPECT_FALSE(NotifySpy::BusyWindowOpen(notify)) << "closed at the end";
   EXPECT_TRUE(fs::exists(dir_->file("LIST002.NDX")));
   EXPECT_FALSE(ColumnOf(grid(), 0).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(K8viewTest, PageDownOnTheLastRowReadsTheNextPage) {
+  HWND main = k8view::TheProgram().main;
+  RECT r;
+  GetWindowRect(main, &r);
+  MoveWindow(main, r.left, r.top, r.Width(), 160, true);  // a page of a few rows
+  k8test::PumpMessages();
+  const std::vector<std::string> first = ColumnOf(grid(), kDescriptionColumn);
+  ASSERT_GT(first.size(), 1u);
+  ASSERT_LT(first.size(), 21u) << "the page follows the window's size";
+  const int last = static_cast<int>(first.size()) - 1;
+  ASSERT_EQ(SendMessage(grid(), kSelect, 0, MAKELPARAM(last, 0)), 0);
+  SendMessage(grid(), WM_KEYDOWN, VK_NEXT, 0);
+  const std::vector<std::string> second = ColumnOf(grid(), kDescriptionColumn);
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(second.front(), first.front());
+  EXPECT_EQ(LOWORD(SendMessage(grid(), kGetSelection, 0, 0)), 0);
+  SendMessage(grid(), WM_KEYDOWN, VK_UP, 0);  // on the first row: the previous page
+  EXPECT_EQ(ColumnOf(grid(), kDescriptionColumn), first);
+  MoveWindow(main, r.left, r.top, r.Width(), r.Height(), true);
 }
 
 }  // namespace

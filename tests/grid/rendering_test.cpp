@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "grid_fixture.h"
+#include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/qt_bridge.h"
 
@@ -90,6 +91,49 @@ TEST_F(GridTest, GridLinesAndTheHighlightedRow) {
   EXPECT_EQ(image.pixel(1, 2 * rowHeight() + 1), qRgb(GetRValue(h), GetGValue(h), GetBValue(h)));
   const COLORREF w = GetSysColor(COLOR_WINDOW);
   EXPECT_EQ(image.pixel(1, 3 * rowHeight() + 1), qRgb(GetRValue(w), GetGValue(w), GetBValue(w)));
+}
+
+}  // namespace
+}  // namespace gridtest
+
+namespace gridtest {
+namespace {
+
+using namespace k8::bindings::grid_message;
+using namespace platform;
+
+TEST_F(GridTest, FlatTitlesAskTheParentForTheirColoursAndShowTheirText) {
+  MakeControl(k8::bindings::kGridTitlesFlat);
+  HWND name = GetDlgItem(control_, 99 + 1);
+  ASSERT_NE(name, 0);
+  UpdateWindow(name);
+  bool asked = false;
+  for (const auto& [window, type] : ColourRequests()) asked = asked || (window == name && type == 101);
+  EXPECT_TRUE(asked);
+  const QImage title = WindowSurface(name);
+  ASSERT_FALSE(title.isNull());
+  EXPECT_EQ(title.height(), rowHeight() + 10);
+  int ink = 0;
+  for (int y = 0; y < title.height() - 1; ++y) {
+    for (int x = 0; x < title.width(); ++x) ink += qGray(title.pixel(x, y)) < 100;
+  }
+  EXPECT_GT(ink, 10) << "the title text";
+  EXPECT_LT(qGray(title.pixel(title.width() / 2, title.height() - 1)), 100) << "the bottom line";
+}
+
+TEST_F(GridTest, ALargerFontMakesTallerRowsAndFewerRowsPerAutomaticPage) {
+  MakeControl(k8::bindings::kGridTitlesButton, kVisibleRows, 1000);
+  HFONT big = CreateFont(-2 * rowHeight(), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  SendMessage(control_, WM_SETFONT, big, 1);
+  ASSERT_EQ(Send(kNextPage, 0), 0);
+  EXPECT_LT(PageNames().size(), static_cast<size_t>(kVisibleRows) / 2 + 1);
+  EXPECT_GE(PageNames().size(), 1u);
+  RECT title;
+  GetWindowRect(GetDlgItem(control_, 99 + 1), &title);
+  EXPECT_GT(title.Height(), titleHeight_) << "titles follow the font";
+  DestroyWindow(control_);
+  control_ = 0;
+  DeleteObject(big);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Selection by mouse and keys, with the notifications the parent receives.
 #include "grid_fixture.h"
+#include "platform/dialog.h"
 #include "platform/input.h"
+#include "platform/scroll_bars.h"
 
 namespace gridtest {
 namespace {
@@ -123,6 +125,55 @@ TEST_F(GridSelectionTest, WithoutSelectionNothingIsSelected) {
   EXPECT_EQ(Send(kGetSelection), -1);
   EXPECT_EQ(Send(kGoToSelectedRow), -1);
   EXPECT_TRUE(TakeNotifications().empty());
+}
+
+}  // namespace
+}  // namespace gridtest
+
+namespace gridtest {
+namespace {
+
+using namespace k8::bindings::grid_message;
+using namespace platform;
+
+TEST_F(GridTest, KeysScrollTheRowAreaWhenTheSelectionLeavesIt) {
+  MakeControl(k8::bindings::kGridTitlesButton, kVisibleRows, 2000);
+  ASSERT_EQ(Send(kNextPage, 25), 0);
+  ASSERT_EQ(Send(kSelect, 0, MAKELPARAM(kVisibleRows - 1, 0)), 0);
+  SendMessage(control_, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(GetScrollPos(display(), SB_VERT), 1);
+  EXPECT_EQ(LOWORD(Send(kGetSelection)), kVisibleRows);
+  SendMessage(control_, WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(GetScrollPos(display(), SB_VERT), kRows - kVisibleRows);
+  EXPECT_EQ(LOWORD(Send(kGetSelection)), kRows - 1);
+  SendMessage(control_, WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(GetScrollPos(display(), SB_VERT), 0);
+  // The scroll bar's own actions.
+  SendMessage(display(), WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(GetScrollPos(display(), SB_VERT), kVisibleRows);
+  SendMessage(display(), WM_VSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(GetScrollPos(display(), SB_VERT), kRows - kVisibleRows);
+  SendMessage(display(), WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(GetScrollPos(display(), SB_VERT), kRows - kVisibleRows) << "clamped";
+  SendMessage(display(), WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(3, 0));
+  EXPECT_EQ(GetScrollPos(display(), SB_VERT), 3);
+  EXPECT_EQ(TakeNotifications().size(), 3u);
+}
+
+TEST_F(GridTest, TheHorizontalBarMovesTheTitlesWithTheRows) {
+  MakeControl(k8::bindings::kGridTitlesButton, kVisibleRows, 200);
+  ASSERT_EQ(Send(kNextPage, 10), 0);
+  int min = 0, max = 0;
+  GetScrollRange(display(), SB_HORZ, &min, &max);
+  ASSERT_GT(max, 0);
+  SendMessage(display(), WM_HSCROLL, SB_LINERIGHT, 0);
+  EXPECT_EQ(GetScrollPos(display(), SB_HORZ), charWidth());
+  RECT title, control;
+  GetWindowRect(GetDlgItem(control_, 99 + 1), &title);
+  GetWindowRect(control_, &control);
+  EXPECT_EQ(title.left, control.left - charWidth());
+  SendMessage(display(), WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_EQ(GetScrollPos(display(), SB_HORZ), max);
 }
 
 }  // namespace

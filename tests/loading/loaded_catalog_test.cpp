@@ -159,7 +159,7 @@ TEST_F(LoadedCatalogTest, DropTableDeletesTheFilesOfASnapshotTable) {
   ASSERT_EQ(LoadAndOpen(), 1);
   Table("List")->snapshot = true;
   EXPECT_EQ(DB_DROPTABLE(user_, "List"), 1);
-  for (const char* deleted : {"LIST.DBF", "LIST.dbb", "LIST001.NDX", "LIST002.NDX",
+  for (const char* deleted : {"LIST.DBF", "LIST.DBB", "LIST001.NDX", "LIST002.NDX",
                               "LIST003.NDX"}) {
     EXPECT_FALSE(Exists(deleted)) << deleted;
   }

@@ -185,11 +185,16 @@ TEST(BookmarkFileTest, LinksAndAddressesOfEachType) {
     const char* address;
   };
   const Case cases[] = {
-      {"http://a.example/", 1, "http://a.example/"},   {"HTTPS://a.example/", 1, "HTTPS://a.example/"},
-      {"gopher://g.example/", 2, "gopher://g.example/"}, {"mailto:me@example.org", 3, "me@example.org"},
-      {"news:comp.databases", 4, "comp.databases"},      {"ftp://f.example/", 5, "ftp://f.example/"},
-      {"file:///etc/passwd", 0, ""},                     {"javascript:void(0)", 0, ""},
-      {"http://", 0, ""},                                {"", 0, ""},
+      {"http://a.example/", 1, "http://a.example/"},
+      {"HTTPS://a.example/", 1, "HTTPS://a.example/"},
+      {"gopher://g.example/", 2, "gopher://g.example/"},
+      {"mailto:me@example.org", 3, "me@example.org"},
+      {"news:comp.databases", 4, "comp.databases"},
+      {"ftp://f.example/", 5, "ftp://f.example/"},
+      {"file:///etc/passwd", 0, ""},
+      {"javascript:void(0)", 0, ""},
+      {"http://", 0, ""},
+      {"", 0, ""},
   };
   for (const Case& c : cases) {
     std::string address;

@@ -47,6 +47,7 @@ constexpr const char* kTwoLinks =
     "<DT><A HREF=\"https://www.debian.org/\">Debian Home \xE2\x80\x93 \xC3\xBCn\xC3\xAF</A>\n"
     "</DL><p>\n"
     "<DT><A HREF=\"http://www.w3.org/\">W3 Consortium</A>\n"
+    "<DT><A HREF=\"news:comp.infosystems.www\">Jane Doe</A>\n"
     "</DL><p>\n";
 
 TEST_F(BookmarkMenuTest, ImportAddsTheNewAddressesAndFillsTheListsAgain) {
@@ -61,7 +62,8 @@ TEST_F(BookmarkMenuTest, ImportAddsTheNewAddressesAndFillsTheListsAgain) {
   auto boxes = BoxesWithCaption("Bookmarks Imported");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Imported " + file +
-                               ": 1 address added, 1 duplicate skipped; 1 user type made.");
+                               ": 1 address added, 2 duplicates skipped; 1 user type made.")
+      << "the sample's address, and a description an E-Mail address has";
   std::vector<std::string> listed = ListTexts(Child(kAddressList));
   EXPECT_NE(std::find(listed.begin(), listed.end(), "Debian Home \x96 \xFCn\xEF"), listed.end());
   std::vector<std::string> types = ListTexts(Child(kTypeDescriptionList));

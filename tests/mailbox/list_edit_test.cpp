@@ -143,6 +143,27 @@ TEST_F(ListEditTest, UpdateWithoutAChosenAddressIsRefused) {
   EXPECT_EQ(ListValue("Movies", "ADDRESS"), before);
 }
 
+// Typed texts are stored in the Windows code page: the en dash survives; a character without a
+// place in it is refused at the field, not stored as "?".
+TEST_F(ListEditTest, TypedTextsAreStoredInTheWindowsCodePage) {
+  if (!EditBindingAvailable()) GTEST_SKIP() << "the edit binding is not in this engine yet";
+  std::string refused;
+  InEditDialog([&](HWND dialog) {
+    ClickRadio(GetDlgItem(dialog, kLeWebRadio));
+    TypeInto(GetDlgItem(dialog, kLeAddressField), "https://www.debian.org/");
+    TypeInto(GetDlgItem(dialog, kLeDescriptionField),
+             "Debian Home \u2013 \u00FCn\u00EFc\u00F8d\u00E9\u2192");
+    refused = GetDlgItemText(dialog, kLeDescriptionField);
+    ClickButton(GetDlgItem(dialog, kLeAdd));
+  });
+  const std::string stored = "Debian Home \x96 \xFCn\xEF" "c\xF8" "d\xE9";
+  EXPECT_EQ(refused, stored) << "the arrow has no place in code page 1252";
+  EXPECT_EQ(ListValue(stored, "ADDRESS"), "https://www.debian.org/");
+  ClickButton(Child(kWebButton));
+  std::vector<std::string> listed = ListTexts(Child(kAddressList));
+  EXPECT_NE(std::find(listed.begin(), listed.end(), stored), listed.end());
+}
+
 TEST_F(ListEditTest, AddStoresTheAddressAndShowsItInBothLists) {
   if (!EditBindingAvailable()) GTEST_SKIP() << "the edit binding is not in this engine yet";
   InEditDialog([&](HWND dialog) {

@@ -166,7 +166,7 @@ void MailboxTest::TypeInto(HWND edit, const std::string& text) {
   SetFocus(edit);
   QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(widget, Qt::Key_Delete);
-  QTest::keyClicks(widget, QString::fromStdString(text));
+  k8test::TypeText(widget, QString::fromUtf8(text));
   k8test::Pump();
 }
 

@@ -48,7 +48,7 @@ class MailboxTest : public ::testing::Test {
   // Selects (one click) and double-clicks a list box line by its text.
   void SelectLine(platform::HWND list, const std::string& text);
   void DoubleClickLine(platform::HWND list, const std::string& text);
-  // Types into an edit control (replacing its text).
+  // Types into an edit control (replacing its text, given in UTF-8).
   void TypeInto(platform::HWND edit, const std::string& text);
 
   // Runs the action that opens a modal dialog; drive acts on the dialog (found through the

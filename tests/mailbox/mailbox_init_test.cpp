@@ -16,9 +16,15 @@ namespace {
 
 std::string Bin() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
 
+// mailbox-init as a command; a sanitizer build of it reports the font stack's caches, which the
+// suite's suppressions cover.
+std::string MailboxInit() {
+  return "LSAN_OPTIONS=suppressions=" K8_LSAN_SUPPRESSIONS " " + Bin() + "/mailbox-init";
+}
+
 TEST(MailboxInit, MakesTheCatalogWithSamplesThatADbaseReaderReads) {
   k8test::TempDir dir;
-  std::string out = k8test::RunCommand(Bin() + "/mailbox-init --samples " + dir.path() + " 2>&1");
+  std::string out = k8test::RunCommand(MailboxInit() + " --samples " + dir.path() + " 2>&1");
   EXPECT_NE(out.find("Created " + dir.file("mailbox.sc") + " with 21 sample addresses."),
             std::string::npos)
       << out;
@@ -53,10 +59,10 @@ TEST(MailboxInit, MakesTheCatalogWithSamplesThatADbaseReaderReads) {
 
 TEST(MailboxInit, LeavesAnExistingCatalogAlone) {
   k8test::TempDir dir;
-  k8test::RunCommand(Bin() + "/mailbox-init --samples " + dir.path());
+  k8test::RunCommand(MailboxInit() + " --samples " + dir.path());
   auto before = fs::last_write_time(dir.file("LIST.DBF"));
   auto size = fs::file_size(dir.file("LIST.DBF"));
-  std::string out = k8test::RunCommand(Bin() + "/mailbox-init " + dir.path() + " 2>&1; echo rc=$?");
+  std::string out = k8test::RunCommand(MailboxInit() + " " + dir.path() + " 2>&1; echo rc=$?");
   EXPECT_NE(out.find("already exists; it is left as it is"), std::string::npos) << out;
   EXPECT_NE(out.find("rc=1"), std::string::npos) << out;
   EXPECT_EQ(fs::file_size(dir.file("LIST.DBF")), size);
@@ -65,7 +71,7 @@ TEST(MailboxInit, LeavesAnExistingCatalogAlone) {
 
 TEST(MailboxInit, WithoutSamplesTheListIsEmptyAndTheBaseRowsAreThere) {
   k8test::TempDir dir;
-  std::string out = k8test::RunCommand(Bin() + "/mailbox-init " + dir.path() + " 2>&1");
+  std::string out = k8test::RunCommand(MailboxInit() + " " + dir.path() + " 2>&1");
   EXPECT_NE(out.find("Created"), std::string::npos) << out;
   std::string rows = k8test::RunCommand(
       "cd '" + dir.path() + "' && /usr/bin/python3 -c \"import dbf\n"
@@ -82,7 +88,8 @@ constexpr const char* kBrowserBookmarks =
     "<DL><p>\n"
     "    <DT><H3>Debian</H3>\n"
     "    <DL><p>\n"
-    "        <DT><A HREF=\"https://www.debian.org/\">Debian Home \u2013 \u00FCn\u00EFc\u00F8d\u00E9</A>\n"
+    "        <DT><A HREF=\"https://www.debian.org/\">"
+    "Debian Home \u2013 \u00FCn\u00EFc\u00F8d\u00E9</A>\n"
     "        <DT><A HREF=\"mailto:debian-user@lists.debian.org\">Users list</A>\n"
     "        <DT><H3>work</H3>\n"
     "        <DL><p>\n"
@@ -109,7 +116,7 @@ TEST(MailboxInit, ImportsABookmarkFileAndExportsOneABrowserReads) {
   k8test::TempDir dir;
   const std::string bookmarks = dir.file("bookmarks.html");
   std::ofstream(bookmarks) << kBrowserBookmarks;
-  std::string out = k8test::RunCommand(Bin() + "/mailbox-init --import " + bookmarks + " " +
+  std::string out = k8test::RunCommand(MailboxInit() + " --import " + bookmarks + " " +
                                        dir.path() + " 2>&1; echo rc=$?");
   EXPECT_NE(out.find("Created " + dir.file("mailbox.sc") + ".\nImported " + bookmarks +
                      ": 5 addresses added, 1 duplicate skipped, 1 link of another kind "
@@ -125,14 +132,14 @@ TEST(MailboxInit, ImportsABookmarkFileAndExportsOneABrowserReads) {
   EXPECT_EQ(Rows(dir), imported);
 
   // Again: every address is there already.
-  out = k8test::RunCommand(Bin() + "/mailbox-init --import " + bookmarks + " " + dir.path() +
+  out = k8test::RunCommand(MailboxInit() + " --import " + bookmarks + " " + dir.path() +
                            " 2>&1");
   EXPECT_NE(out.find("0 addresses added, 6 duplicates skipped"), std::string::npos) << out;
   EXPECT_EQ(Rows(dir), imported);
 
   // Out again, read by Python's own HTML parser: one folder per user type, links by kind.
   const std::string exported = dir.file("exported.html");
-  out = k8test::RunCommand(Bin() + "/mailbox-init --export " + exported + " " + dir.path() +
+  out = k8test::RunCommand(MailboxInit() + " --export " + exported + " " + dir.path() +
                            " 2>&1");
   EXPECT_NE(out.find("Exported 5 addresses to " + exported + "."), std::string::npos) << out;
   const std::string script = dir.file("read.py");
@@ -150,7 +157,8 @@ TEST(MailboxInit, ImportsABookmarkFileAndExportsOneABrowserReads) {
                            "    def handle_endtag(self, tag):\n"
                            "        if tag == 'dl': self.depth -= 1\n"
                            "        if tag == 'h3': print('folder', self.depth, self.text)\n"
-                           "        if tag == 'a': print('  link', self.depth, self.href, self.text)\n"
+                           "        if tag == 'a':\n"
+                           "            print('  link', self.depth, self.href, self.text)\n"
                            "        if tag == self.tag: self.tag = None\n"
                            "    def handle_data(self, data):\n"
                            "        if self.tag: self.text += data\n"
@@ -171,7 +179,7 @@ TEST(MailboxInit, ImportsABookmarkFileAndExportsOneABrowserReads) {
 
 TEST(MailboxInit, ARefusedBookmarkFileChangesNothing) {
   k8test::TempDir dir;
-  k8test::RunCommand(Bin() + "/mailbox-init --samples " + dir.path());
+  k8test::RunCommand(MailboxInit() + " --samples " + dir.path());
   const std::string before = Rows(dir);
   auto size = fs::file_size(dir.file("LIST.DBF"));
   std::string good = kBrowserBookmarks;
@@ -189,7 +197,7 @@ TEST(MailboxInit, ARefusedBookmarkFileChangesNothing) {
   for (const Case& c : cases) {
     const std::string bookmarks = dir.file("bad.html");
     std::ofstream(bookmarks, std::ios::trunc) << c.html;
-    std::string out = k8test::RunCommand(Bin() + "/mailbox-init --import " + bookmarks + " " +
+    std::string out = k8test::RunCommand(MailboxInit() + " --import " + bookmarks + " " +
                                          dir.path() + " 2>&1; echo rc=$?");
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
     EXPECT_NE(out.find("rc=1"), std::string::npos) << out;

@@ -1,7 +1,8 @@
-// mailbox_screen_grab OUT.png [RRGGBB [COUNT]]: saves what the X display shows as a PNG, once it
-// shows COUNT pixels (default 1) of the colour (default the address book's light yellow FFFFC0),
-// after a bounded number of tries, so a window still being painted is waited for. For the Xvfb
-// smoke tests (k8view waits for its grid lines, C0C0C0).
+// mailbox_screen_grab OUT.png [RRGGBB [COUNT [X Y WIDTH HEIGHT]]]: saves what the X display
+// shows (or that part of it, in screen pixels) as a PNG, once it shows COUNT pixels (default 1)
+// of the colour (default the address book's light yellow FFFFC0), after a bounded number of
+// tries, so a window still being painted is waited for. For the Xvfb smoke tests (k8view waits
+// for its grid lines, C0C0C0) and the README's screenshots (scripts/screenshots).
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
@@ -26,8 +27,9 @@ bool Shows(const QImage& image, QRgb colour, int wanted) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 4) {
-    std::fprintf(stderr, "usage: mailbox_screen_grab OUT.png [RRGGBB [COUNT]]\n");
+  if (argc < 2 || (argc > 4 && argc != 8)) {
+    std::fprintf(stderr,
+                 "usage: mailbox_screen_grab OUT.png [RRGGBB [COUNT [X Y WIDTH HEIGHT]]]\n");
     return 2;
   }
   const QRgb colour = argc > 2 ? static_cast<QRgb>(0xFF000000u | std::strtoul(argv[2], nullptr, 16))
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
     shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     if (Shows(shot, colour, wanted)) break;
     QThread::msleep(100);
+  }
+  if (argc == 8) {
+    shot = shot.copy(std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+                     std::atoi(argv[7]));
   }
   if (shot.isNull() || !shot.save(argv[1])) {
     std::fprintf(stderr, "mailbox_screen_grab: cannot grab or save\n");

@@ -1,6 +1,7 @@
 // Pictures of the main window (a type listed in an order, an address shown) and of the editing
-// dialog, as a user sees them. They are saved to $MAILBOX_SCREENSHOT_DIR when it is set (the
-// README's pictures in docs/ are made that way), else to the test's directory.
+// dialog, as a user sees them offscreen. They are saved to $MAILBOX_SCREENSHOT_DIR when it is
+// set, else to the test's directory (the README's pictures come from the real program under
+// Xvfb: scripts/screenshots).
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>

@@ -17,16 +17,16 @@ namespace {
 TEST(MailboxSmoke, StartsUnderXvfbShowsItsWindowAndClosesThroughExit) {
   std::string bin = fs::read_symlink("/proc/self/exe").parent_path().string();
   k8test::TempDir dir;
-  std::string init = k8test::RunCommand(bin + "/mailbox-init --samples " + dir.path() + " 2>&1");
+  std::string init = k8test::RunCommand("LSAN_OPTIONS=suppressions=" K8_LSAN_SUPPRESSIONS " " +
+                                        bin + "/mailbox-init --samples " + dir.path() + " 2>&1");
   ASSERT_NE(init.find("with 21 sample addresses"), std::string::npos) << init;
   std::ofstream(dir.file("Wisp.ini")) << "[Applications]\nWeb=/bin/true\nMail=\nGopher=\nNews=\n"
                                          "FTP=\n[Favorite]\nCount=10\n";
   // A sanitizer build reports Qt's own allocations at exit: the suite's suppressions, and the
   // session bus library that Qt's X11 platform loads.
-  const char* source = std::getenv("K8_SOURCE_DIR");
   {
     std::ofstream supp(dir.file("lsan.supp"));
-    if (source) supp << std::ifstream(std::string(source) + "/tests/lsan-qt.supp").rdbuf();
+    supp << std::ifstream(K8_LSAN_SUPPRESSIONS).rdbuf();
     supp << "\nleak:libdbus-1.so\n";
   }
   std::string suppressions = "suppressions=" + dir.file("lsan.supp");

@@ -11,8 +11,8 @@
 #include "frame/notify.h"
 #include "ndx_fixture.h"
 #include "platform/window.h"
-#include "storage/ndx_index.h"
 #include "storage/index_files.h"
+#include "storage/ndx_index.h"
 #include "storage/storage_state.h"
 
 namespace {

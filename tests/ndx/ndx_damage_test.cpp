@@ -9,18 +9,14 @@
 #include <vector>
 
 #include "ndx_fixture.h"
-#include "storage/ndx_index.h"
 #include "storage/index_files.h"
+#include "storage/ndx_index.h"
 
 namespace {
 
 using k8::NdxIndex;
 using k8test::Bytes;
 namespace move_code = k8::move_code;
-
-constexpr const char* kIndexFault =
-    "A fatal database error 238 has occurred. "
-    "This may indicate a problem with the database index files.";
 
 struct DamageCase {
   const char* name;
@@ -77,23 +73,6 @@ class NdxDamageTest : public k8test::NdxTest, public ::testing::WithParamInterfa
     ASSERT_EQ(k8::CreateIndex(*table, Path("NAMES"), "NAME"), 1);
     k8::CloseTableFile(table);
     ASSERT_EQ(k8test::ReadBytes(Path("NAMES.NDX")).size(), 6u * 512);
-  }
-  size_t FaultBoxes() {
-    size_t count = 0;
-    for (const auto& box : boxes_.boxes()) {
-      count += box.caption == "Database Error" && box.text.find(kIndexFault) != std::string::npos;
-    }
-    return count;
-  }
-  // Walks the table in index order; the number of rows, at most limit.
-  static size_t TableWalk(k8::DbfTable& table, size_t limit) {
-    size_t rows = 0;
-    table.GoTo(move_code::kFirst);
-    while (!table.atEnd() && rows < limit) {
-      ++rows;
-      table.GoTo(move_code::kNext);
-    }
-    return rows;
   }
 };
 

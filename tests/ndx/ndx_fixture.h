@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,9 +62,42 @@ class NdxTest : public StorageTest {
     ASSERT_EQ(table.error(), 0);
   }
 
+  // The "Database Error" boxes shown for damaged index files.
+  size_t FaultBoxes() const {
+    static const std::string kIndexFault =
+        "A fatal database error 238 has occurred. "
+        "This may indicate a problem with the database index files.";
+    size_t count = 0;
+    for (const auto& box : boxes_.boxes()) {
+      count += box.caption == "Database Error" && box.text.find(kIndexFault) != std::string::npos;
+    }
+    return count;
+  }
+  // Walks the table in its order; the number of rows, at most limit.
+  static size_t TableWalk(k8::DbfTable& table, size_t limit) {
+    size_t rows = 0;
+    table.GoTo(k8::move_code::kFirst);
+    while (!table.atEnd() && rows < limit) {
+      ++rows;
+      table.GoTo(k8::move_code::kNext);
+    }
+    return rows;
+  }
+
   // The index kind the tables are opened with.
   uint16_t indexKind_ = k8::kIndexKindNdx;
 };
+
+// "Smith Ann 42" style names: many shared prefixes, some equal.
+inline std::string RandomPersonName(std::mt19937& random) {
+  static const char* const kFirst[] = {"Ann", "Bob", "Cid", "Dee", "Eve", "Fay", "Gus"};
+  static const char* const kLast[] = {"Smith", "Jones", "Brown", "Smythe", "Black", "Stone"};
+  std::uniform_int_distribution<size_t> first(0, std::size(kFirst) - 1);
+  std::uniform_int_distribution<size_t> last(0, std::size(kLast) - 1);
+  std::uniform_int_distribution<int> number(0, 99);
+  return std::string(kLast[last(random)]) + " " + kFirst[first(random)] + " " +
+         std::to_string(number(random));
+}
 
 // ---- Independent NDX reader ----
 

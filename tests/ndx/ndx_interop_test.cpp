@@ -16,9 +16,9 @@
 
 #include "ndx_fixture.h"
 #include "perl_xbase.h"
+#include "storage/index_files.h"
 #include "storage/key_forms.h"
 #include "storage/ndx_index.h"
-#include "storage/index_files.h"
 
 namespace {
 
@@ -147,22 +147,12 @@ class NdxInteropTest : public k8test::NdxTest {
   std::string reader_;
 };
 
-std::string RandomName(std::mt19937& random) {
-  static const char* const kFirst[] = {"Ann", "Bob", "Cid", "Dee", "Eve", "Fay", "Gus"};
-  static const char* const kLast[] = {"Smith", "Jones", "Brown", "Smythe", "Black", "Stone"};
-  std::uniform_int_distribution<size_t> first(0, std::size(kFirst) - 1);
-  std::uniform_int_distribution<size_t> last(0, std::size(kLast) - 1);
-  std::uniform_int_distribution<int> number(0, 99);
-  return std::string(kLast[last(random)]) + " " + kFirst[first(random)] + " " +
-         std::to_string(number(random));
-}
-
 TEST_F(NdxInteropTest, BuiltCharacterIndexReadsInKeyOrder) {
   std::mt19937 random(11);
   auto table = MakeTable("PEOPLE", {{"NAME", 'C', 20, 0}});
   std::vector<std::pair<std::string, Entry>> keyed;
   for (int r = 1; r <= 1000; ++r) {
-    std::string name = RandomName(random);
+    std::string name = k8test::RandomPersonName(random);
     Append(*table, {name});
     std::string key = name;
     key.resize(20, ' ');
@@ -217,10 +207,10 @@ TEST_F(NdxInteropTest, IndexUpdatedWithSplitsReadsAsTheEngineWalksIt) {
   for (int step = 0; step < 1500; ++step) {
     int32_t count = table->recordCount();
     if (count < 10 || percent(random) < 70) {
-      Append(*table, {RandomName(random)});
+      Append(*table, {k8test::RandomPersonName(random)});
     } else {
       std::uniform_int_distribution<int32_t> pick(1, count);
-      Replace(*table, pick(random), {RandomName(random)});
+      Replace(*table, pick(random), {k8test::RandomPersonName(random)});
     }
   }
   std::vector<Entry> engine = EngineWalk(*dynamic_cast<NdxIndex*>(table->IndexAt(1)));
@@ -233,7 +223,7 @@ TEST_F(NdxInteropTest, EngineFindsTheKeysOfAFileAnotherWriterWrote) {
   auto table = MakeTable("PEOPLE", {{"NAME", 'C', 12, 0}});
   std::vector<std::pair<std::string, Entry>> keyed;
   for (int r = 1; r <= 700; ++r) {
-    std::string name = RandomName(random).substr(0, 12);
+    std::string name = k8test::RandomPersonName(random).substr(0, 12);
     Append(*table, {name});
     name.resize(12, ' ');
     keyed.push_back({name, {r, name}});
@@ -269,10 +259,10 @@ TEST_F(NdxInteropTest, EngineFindsTheKeysOfAFileAnotherWriterWrote) {
   EXPECT_TRUE(found);
   EXPECT_EQ(table->FieldGet(uint16_t{1}).substr(0, 5), "Stone");
   // The engine's updates to that file read back right in XBase too.
-  for (int i = 0; i < 200; ++i) Append(*table, {RandomName(random).substr(0, 12)});
+  for (int i = 0; i < 200; ++i) Append(*table, {k8test::RandomPersonName(random).substr(0, 12)});
   for (int i = 0; i < 100; ++i) {
     std::uniform_int_distribution<int32_t> pick(1, table->recordCount());
-    Replace(*table, pick(random), {RandomName(random).substr(0, 12)});
+    Replace(*table, pick(random), {k8test::RandomPersonName(random).substr(0, 12)});
   }
   std::vector<Entry> engine = EngineWalk(*index);
   EXPECT_EQ(engine.size(), 900u);

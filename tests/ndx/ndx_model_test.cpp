@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "ndx_fixture.h"
+#include "storage/index_files.h"
 #include "storage/key_forms.h"
 #include "storage/ndx_index.h"
-#include "storage/index_files.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ndx_fixture.h"
-#include "storage/ndx_index.h"
 #include "storage/index_files.h"
+#include "storage/ndx_index.h"
 
 namespace {
 

@@ -20,10 +20,6 @@ using k8::NtxIndex;
 using k8test::Bytes;
 namespace move_code = k8::move_code;
 
-constexpr const char* kIndexFault =
-    "A fatal database error 238 has occurred. "
-    "This may indicate a problem with the database index files.";
-
 struct DamageCase {
   const char* name;
   std::function<void(Bytes&)> damage;
@@ -74,22 +70,6 @@ class NtxDamageTest : public k8test::NtxTest, public ::testing::WithParamInterfa
     k8::CloseTableFile(table);
     ASSERT_EQ(k8test::ReadBytes(Path("NAMES.NTX")).size(), 5u * 1024);
     ASSERT_EQ(k8test::NtxImage::Read(Path("NAMES.NTX")).root, kRoot);
-  }
-  size_t FaultBoxes() {
-    size_t count = 0;
-    for (const auto& box : boxes_.boxes()) {
-      count += box.caption == "Database Error" && box.text.find(kIndexFault) != std::string::npos;
-    }
-    return count;
-  }
-  static size_t TableWalk(k8::DbfTable& table, size_t limit) {
-    size_t rows = 0;
-    table.GoTo(move_code::kFirst);
-    while (!table.atEnd() && rows < limit) {
-      ++rows;
-      table.GoTo(move_code::kNext);
-    }
-    return rows;
   }
 };
 

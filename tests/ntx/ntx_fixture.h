@@ -28,8 +28,8 @@ struct NtxItemImage {
 
 struct NtxPageImage {
   uint16_t count = 0;
-  std::vector<uint16_t> offsets;     // all maximum + 1 of them
-  std::vector<NtxItemImage> items;   // count items, plus the extra pointer when interior
+  std::vector<uint16_t> offsets;    // all maximum + 1 of them
+  std::vector<NtxItemImage> items;  // count items, plus the extra pointer when interior
   bool interior = false;
 };
 

@@ -16,9 +16,7 @@ using k8test::Bytes;
 namespace move_code = k8::move_code;
 
 // "K001".."K999" padded with spaces to width.
-std::string Key(int n, size_t width) {
-  return k8test::NumberedKey(n < 100 ? "K0" : "K", n, width);
-}
+std::string Key(int n, size_t width) { return k8test::NumberedKey(n < 100 ? "K0" : "K", n, width); }
 
 // A page image from the layout: count, canonical offsets, the items (extra pointer included).
 Bytes PageImage(uint16_t keySize, uint16_t count, const std::vector<k8test::NtxItemImage>& items) {
@@ -73,10 +71,8 @@ struct SizeCase {
 
 TEST_F(NtxFormatTest, KeySizeAndPageLimitsFollowTheField) {
   const SizeCase cases[] = {
-      {{"NAME", 'C', 10, 0}, 10, 50},
-      {{"AMOUNT", 'N', 10, 2}, 13, 42},  // 43 is odd
-      {{"COUNT", 'N', 6, 0}, 6, 62},
-      {{"BORN", 'D', 8, 0}, 8, 54},  // 55 is odd
+      {{"NAME", 'C', 10, 0}, 10, 50},  {{"AMOUNT", 'N', 10, 2}, 13, 42},  // 43 is odd
+      {{"COUNT", 'N', 6, 0}, 6, 62},   {{"BORN", 'D', 8, 0}, 8, 54},      // 55 is odd
       {{"WIDE", 'C', 200, 0}, 200, 2},
   };
   int n = 0;
@@ -114,11 +110,10 @@ TEST_F(NtxFormatTest, BuildSpreadsTheLeavesEvenlyAndSendsOneEntryUpAfterEach) {
   EXPECT_EQ(Bytes(b.begin() + 1024, b.begin() + 2048), PageImage(10, 40, first));
   EXPECT_EQ(Bytes(b.begin() + 2048, b.begin() + 3072), PageImage(10, 39, second));
   EXPECT_EQ(Bytes(b.begin() + 3072, b.begin() + 4096), PageImage(10, 39, third));
-  EXPECT_EQ(Bytes(b.begin() + 4096, b.end()),
-            PageImage(10, 2,
-                      {{1024, record(41), Key(41, 10)},
-                       {2048, record(81), Key(81, 10)},
-                       {3072, 0, std::string(10, '\0')}}));
+  EXPECT_EQ(Bytes(b.begin() + 4096, b.end()), PageImage(10, 2,
+                                                        {{1024, record(41), Key(41, 10)},
+                                                         {2048, record(81), Key(81, 10)},
+                                                         {3072, 0, std::string(10, '\0')}}));
   EXPECT_EQ(k8test::WalkNtx(image).problem, "");
 }
 
@@ -140,6 +135,24 @@ TEST_F(NtxFormatTest, TheFiftyFirstInsertSplitsTheFullLeafFirst) {
   EXPECT_EQ(Bytes(b.begin() + 2048, b.begin() + 3072), PageImage(10, 24, left));
   EXPECT_EQ(Bytes(b.begin() + 3072, b.end()),
             PageImage(10, 1, {{2048, 25, Key(25, 10)}, {1024, 0, std::string(10, '\0')}}));
+}
+
+TEST_F(NtxFormatTest, DumpListsEveryPageWithItsItems) {
+  auto table = MakeTable("NAMES", {{"NAME", 'C', 10, 0}});
+  ASSERT_EQ(k8::CreateIndex(*table, Path("NAMES"), "NAME"), 1);
+  for (int i = 1; i <= 51; ++i) Append(*table, {Key(i, 10)});
+  dynamic_cast<NtxIndex*>(table->IndexAt(1))->Dump(Path("DUMP.TXT"));
+  k8test::Bytes bytes = k8test::ReadBytes(Path("DUMP.TXT"));
+  std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find("Key Expression = NAME\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Key Length = 10   Maximum Keys/Block = 50\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Root = 3072\r\n"), std::string::npos);
+  EXPECT_NE(text.find("Data records are at Level 2 in the hierarchy.\r\n"), std::string::npos);
+  EXPECT_NE(text.find("1024  [26]     0   26 K026      \r\n"), std::string::npos);
+  // Further items indented by 9 spaces, then the pointer in 5 places.
+  EXPECT_NE(text.find("3072  [ 1]  2048   25 K025      \r\n          1024    0 - empty\r\n"),
+            std::string::npos);
+  EXPECT_EQ(text.find("Next Block Available"), std::string::npos);
 }
 
 TEST_F(NtxFormatTest, NumericKeysAreRightAlignedAndZeroFilledToTheKeySize) {

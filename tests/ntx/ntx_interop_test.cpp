@@ -95,16 +95,6 @@ std::string NumberText(double value) {
   return text;
 }
 
-std::string RandomName(std::mt19937& random) {
-  static const char* const kFirst[] = {"Ann", "Bob", "Cid", "Dee", "Eve", "Fay", "Gus"};
-  static const char* const kLast[] = {"Smith", "Jones", "Brown", "Smythe", "Black", "Stone"};
-  std::uniform_int_distribution<size_t> first(0, std::size(kFirst) - 1);
-  std::uniform_int_distribution<size_t> last(0, std::size(kLast) - 1);
-  std::uniform_int_distribution<int> number(0, 99);
-  return std::string(kLast[last(random)]) + " " + kFirst[first(random)] + " " +
-         std::to_string(number(random));
-}
-
 // Sorted by key, then record number.
 std::vector<Entry> Sorted(std::vector<Entry> entries) {
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -136,9 +126,7 @@ class NtxInteropTest : public k8test::NtxTest {
     }
     return entries;
   }
-  static NtxIndex& Index(k8::DbfTable& table) {
-    return *dynamic_cast<NtxIndex*>(table.IndexAt(1));
-  }
+  static NtxIndex& Index(k8::DbfTable& table) { return *dynamic_cast<NtxIndex*>(table.IndexAt(1)); }
 
   std::string reader_;
 };
@@ -148,7 +136,7 @@ TEST_F(NtxInteropTest, BuiltCharacterIndexReadsInKeyOrder) {
   auto table = MakeTable("PEOPLE", {{"NAME", 'C', 20, 0}});
   std::vector<Entry> keyed;
   for (int r = 1; r <= 1000; ++r) {
-    std::string name = RandomName(random);
+    std::string name = k8test::RandomPersonName(random);
     Append(*table, {name});
     name.resize(20, ' ');
     keyed.push_back({r, name});
@@ -188,10 +176,10 @@ TEST_F(NtxInteropTest, IndexUpdatedWithSplitsReadsAsTheEngineWalksIt) {
   for (int step = 0; step < 1500; ++step) {
     int32_t count = table->recordCount();
     if (count < 10 || percent(random) < 70) {
-      Append(*table, {RandomName(random)});
+      Append(*table, {k8test::RandomPersonName(random)});
     } else {
       std::uniform_int_distribution<int32_t> pick(1, count);
-      Replace(*table, pick(random), {RandomName(random)});
+      Replace(*table, pick(random), {k8test::RandomPersonName(random)});
     }
   }
   std::vector<Entry> engine = EngineWalk(Index(*table));
@@ -208,7 +196,7 @@ TEST_F(NtxInteropTest, EngineFindsTheKeysOfAFileAnotherWriterWrote) {
   auto table = MakeTable("PEOPLE", {{"NAME", 'C', 12, 0}});
   std::vector<Entry> keyed;
   for (int r = 1; r <= 700; ++r) {
-    std::string name = RandomName(random).substr(0, 12);
+    std::string name = k8test::RandomPersonName(random).substr(0, 12);
     Append(*table, {name});
     name.resize(12, ' ');
     keyed.push_back({r, name});
@@ -248,10 +236,10 @@ TEST_F(NtxInteropTest, EngineFindsTheKeysOfAFileAnotherWriterWrote) {
   EXPECT_TRUE(found);
   EXPECT_EQ(table->FieldGet(uint16_t{1}).substr(0, 5), "Stone");
   // The engine's updates to that file read back right in XBase too.
-  for (int i = 0; i < 200; ++i) Append(*table, {RandomName(random).substr(0, 12)});
+  for (int i = 0; i < 200; ++i) Append(*table, {k8test::RandomPersonName(random).substr(0, 12)});
   for (int i = 0; i < 100; ++i) {
     std::uniform_int_distribution<int32_t> pick(1, table->recordCount());
-    Replace(*table, pick(random), {RandomName(random).substr(0, 12)});
+    Replace(*table, pick(random), {k8test::RandomPersonName(random).substr(0, 12)});
   }
   std::vector<Entry> engine = EngineWalk(index);
   EXPECT_EQ(engine.size(), 900u);

@@ -35,8 +35,9 @@ class NtxTableTest : public k8test::RowChangeTest, public ::testing::WithParamIn
       std::string name = entry.path().filename().string();
       k8test::NtxWalk walk = k8test::WalkNtx(k8test::NtxImage::Read(entry.path().string()));
       EXPECT_EQ(walk.problem, "") << name;
-      K8TABLE table = name.starts_with("TYPE") ? types_ : name.starts_with("PEOP") ? people_
-                                                                                   : orders_;
+      K8TABLE table = name.starts_with("TYPE")   ? types_
+                      : name.starts_with("PEOP") ? people_
+                                                 : orders_;
       int32_t records = 0;
       ASSERT_EQ(DB_GETNUMROWS(user_, table, &records), 1);
       EXPECT_GE(walk.entries.size(), static_cast<size_t>(records)) << name;

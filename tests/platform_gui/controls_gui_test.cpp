@@ -219,31 +219,21 @@ TEST_F(ControlsGuiTest, TypingIntoAnEditChangesItsTextAndNotifies) {
   EXPECT_EQ(Notifications(other), (std::vector<UINT>{EN_SETFOCUS}));
 }
 
-// Types each character as a key press of its own text (QTest::keyClicks knows only ASCII).
-void TypeText(QWidget* widget, const QString& text) {
-  for (QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(widget, &release);
-  }
-}
-
 // Texts cross into Qt as code page 1252: the en dash, the euro sign and the typographic quotes
 // are stored as their bytes; a character the code page lacks is refused at the field.
 TEST_F(ControlsGuiTest, EditTextsAreInTheWindowsCodePage) {
   HWND edit = Control("EDIT", WS_BORDER | WS_TABSTOP, 15);
   auto* line = qobject_cast<QLineEdit*>(Widget(edit));
   ASSERT_NE(line, nullptr);
-  TypeText(line, QString::fromUtf8("Debian Home \u2013 \u00FCn\u00EFc\u00F8d\u00E9"));
+  k8test::TypeText(line, QString::fromUtf8("Debian Home \u2013 \u00FCn\u00EFc\u00F8d\u00E9"));
   EXPECT_EQ(GetWindowText(edit), "Debian Home \x96 \xFCn\xEF" "c\xF8" "d\xE9");
-  TypeText(line, QString::fromUtf8(" \u20AC \u201Cq\u201D"));
+  k8test::TypeText(line, QString::fromUtf8(" \u20AC \u201Cq\u201D"));
   const std::string kStored = "Debian Home \x96 \xFCn\xEF" "c\xF8" "d\xE9 \x80 \x93q\x94";
   EXPECT_EQ(GetWindowText(edit), kStored);
   EXPECT_FALSE(QToolTip::isVisible());
 
   MessageLog::Instance().Clear();
-  TypeText(line, QString::fromUtf8("\u2192"));
+  k8test::TypeText(line, QString::fromUtf8("\u2192"));
   EXPECT_EQ(GetWindowText(edit), kStored);
   EXPECT_EQ(line->text(), QString::fromUtf8("Debian Home \u2013 \u00FCn\u00EFc\u00F8d\u00E9 "
                                             "\u20AC \u201Cq\u201D"));
@@ -254,6 +244,22 @@ TEST_F(ControlsGuiTest, EditTextsAreInTheWindowsCodePage) {
 
   SetWindowText(edit, "\x80 \x85 \x81");
   EXPECT_EQ(line->text(), QString::fromUtf8("\u20AC \u2026 \u0081"));
+  QToolTip::hideText();
+}
+
+TEST_F(ControlsGuiTest, AComboBoxFieldTakesTheCodePageToo) {
+  HWND combo = Control("COMBOBOX", CBS_DROPDOWN, 21, "", 10, 10, 150, 120);
+  auto* widget = qobject_cast<QComboBox*>(Widget(combo));
+  ASSERT_NE(widget, nullptr);
+  ASSERT_NE(widget->lineEdit(), nullptr);
+  k8test::TypeText(widget->lineEdit(), QString::fromUtf8("\u20AC 5"));
+  EXPECT_EQ(GetWindowText(combo), "\x80 5");
+  MessageLog::Instance().Clear();
+  k8test::TypeText(widget->lineEdit(), QString::fromUtf8("\u0100"));
+  EXPECT_EQ(GetWindowText(combo), "\x80 5");
+  EXPECT_EQ(widget->lineEdit()->text(), QString::fromUtf8("\u20AC 5"));
+  EXPECT_TRUE(Notifications(combo).empty());
+  EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("\"\u0100\" cannot be stored")));
   QToolTip::hideText();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QtTest/QTest>
 
 #include "platform/app.h"
@@ -59,6 +60,15 @@ void ClickIndicator(QWidget* button) {
 
 QRgb PixelOf(QWidget* widget, int x, int y) {
   return widget->grab().toImage().pixel(x, y);
+}
+
+void TypeText(QWidget* widget, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &release);
+  }
 }
 
 }  // namespace k8test

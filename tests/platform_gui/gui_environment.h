@@ -15,5 +15,7 @@ QWidget* Widget(platform::HWND hwnd);
 void ClickIndicator(QWidget* button);
 // The colour of one pixel of what the widget shows.
 QRgb PixelOf(QWidget* widget, int x, int y);
+// Types each character as a key press of its own text (QTest's key clicks know only ASCII).
+void TypeText(QWidget* widget, const QString& text);
 
 }  // namespace k8test

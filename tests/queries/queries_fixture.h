@@ -57,7 +57,7 @@ class ProductForTests final : public k8::query::OperatorCursor {
   std::unique_ptr<k8::query::Cursor> Clone() const override {
     return std::make_unique<ProductForTests>(CloneLeft(), CloneRight());
   }
-  bool KeySearch(k8::Session&, k8::query::NavigationMode, std::string_view,
+  bool KeySearch(k8::Session&, k8::query::NavigationMode, k8::query::SearchKey,
                  const k8::catalog::Index&, bool, bool* found) override {
     *found = false;
     return true;

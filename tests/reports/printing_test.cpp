@@ -21,6 +21,7 @@
 #include "platform/message_queue.h"
 #include "platform/msgbox.h"
 #include "platform/window.h"
+#include "query/relational_analyzer.h"
 #include "report_fixture.h"
 #include "reports/report_printing.h"
 
@@ -191,6 +192,59 @@ TEST_F(PrintingTest, AveragesMinimaMaximaAndTheValueFormatsOfEachColumnType) {
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Words(pages[0][i]), expected[i]);
 }
 
+TEST_F(PrintingTest, MemoTextsLongerThanTheFirstRowsArePrintedWhole) {
+  MakeShop(
+      {{"North", "a", "1.00", 1, ", Sales.STORY = ^short^"},
+       {"North", "b", "2.00", 2, ", Sales.STORY = ^a much longer memo text than the first one^"}});
+  NewReport();
+  Size(kDetail, 30);
+  Column(kDetail, "STORY", "Upper case", 0, 700);
+  Print();
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0],
+            (std::vector<std::string>{"SHORT", "A MUCH LONGER MEMO TEXT THAN THE FIRST ONE"}));
+  EXPECT_TRUE(ReportWarnings().empty()) << ::testing::PrintToString(ReportWarnings());
+}
+
+TEST_F(PrintingTest, ASnapshotTableMadeImportedPrintedAndDropped) {
+  // The static engine of the tests installs the relational analysis as the library does.
+  k8::query::InstallRelationalExpressions();
+  MakeShop({{"North", "a", "1.00", 1}, {"South", "b", "2.00", 2}, {"North", "c", "4.00", 3}});
+  NewReport(false);
+  ASSERT_EQ(RPT_CREATESNAPSHOTTABLE(report_, user_, "SHOP", "Norths",
+                                    "Sales RESTRICT (REGION = ^North^) PROJECT (ITEM, AMOUNT)", 2),
+            1)
+      << ::testing::PrintToString(TakeReported());
+  ASSERT_EQ(RPT_OPENCATALOG(report_, user_, "SHOP", "Norths"), 1)
+      << ::testing::PrintToString(TakeReported());
+  ASSERT_EQ(RPT_IMPORTSNAPSHOT(report_, user_, "SHOP",
+                               "Sales RESTRICT (REGION = ^North^) PROJECT (ITEM, AMOUNT)"),
+            1)
+      << ::testing::PrintToString(TakeReported());
+  Size(kDetail, 30);
+  Column(kDetail, "ITEM", "Asis", 0);
+  Size(kReportFooter, 30);
+  Sum(kReportFooter, "AMOUNT", 0, 0);
+  Print();
+  const auto pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], (std::vector<std::string>{"a", "c", "5.00"}));
+  EXPECT_TRUE(std::filesystem::exists(dir_.file("Norths.DBF")));
+  EXPECT_EQ(RPT_CLOSECATALOG(report_), 1);
+  TakeReported();
+  EXPECT_EQ(RPT_DROPTABLE(report_), 1);
+  EXPECT_TRUE(TakeReported().empty());
+  // Dropping a snapshot deletes its files.
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_NE(name.rfind("NORTHS", 0), 0u) << name;
+  }
+  EXPECT_EQ(DB_K8TABLEHANDLE("Norths"), 0);
+  EXPECT_NE(DB_K8TABLEHANDLE("Sales"), 0);
+}
+
 TEST_F(PrintingTest, AHeaderAndAFooterGroupOnOneColumnBreakTogether) {
   MakeShop({{"North", "a", "1.00", 1}, {"North", "b", "2.00", 2}, {"South", "c", "4.00", 3}});
   NewReport();
@@ -328,14 +382,9 @@ TEST_F(PrintingTest, ShapesAreDrawnInTheirBands) {
   RPT_ADDLINE(report_, kPageHeader, 0, 90, 700, 90, 3, 0, 0x00FF0000, &ok);
   ASSERT_EQ(ok, 1);
   Print();
-  // At 300 dpi the logical page (750 x 1000) fills the printable area less the printing offsets
-  // on both sides: paper pixel = 150 + 3 * logical.
-  const int dpi = 60;
-  const Picture page = RenderPage(pdf_, 1, dpi, dir_.path());
+  const Picture page = RenderFirstPage();
   ASSERT_GT(page.width, 0);
-  auto at = [&](int lx, int ly) {
-    return page.At((150 + 3 * lx) * dpi / 300, (150 + 3 * ly) * dpi / 300);
-  };
+  auto at = [&](int lx, int ly) { return LogicalPixel(page, lx, ly); };
   const auto inside = at(200, 25);
   EXPECT_GT(inside[0], 200);
   EXPECT_LT(inside[1], 60);
@@ -401,12 +450,9 @@ TEST_F(PrintingTest, BitmapsOfOneToEightBitsAreDrawnStretchedIntoTheirRectangle)
   RPT_ADDBITMAP(report_, kPageHeader, 400, 140, 600, 190, dir_.file("missing.bmp").c_str(), 0, &ok);
   ASSERT_EQ(ok, 1);
   Print();
-  const int dpi = 60;
-  const Picture page = RenderPage(pdf_, 1, dpi, dir_.path());
+  const Picture page = RenderFirstPage();
   ASSERT_GT(page.width, 0);
-  auto at = [&](int lx, int ly) {
-    return page.At((150 + 3 * lx) * dpi / 300, (150 + 3 * ly) * dpi / 300);
-  };
+  auto at = [&](int lx, int ly) { return LogicalPixel(page, lx, ly); };
   const auto drawn = at(200, 70);
   EXPECT_LT(drawn[0], 60);
   EXPECT_GT(drawn[1], 150);
@@ -438,12 +484,20 @@ TEST_F(PrintingTest, AReportWithoutATablePrintsItsSectionsOnce) {
   Text(kDetail, "Never", 0);
   Size(kReportFooter, 40);
   Text(kReportFooter, "Closing", 0);
+  // A text of no size is measured when it is drawn.
+  const K8LogFont font = Font();
+  ASSERT_EQ(
+      RPT_ADDTEXT(report_, kReportFooter, "Measured", 300, 0, 0, 0, kSingleLine, 0, &font, &ok_),
+      1);
   Size(kPageFooter, 30);
   PageNumber(kPageFooter, 0);
   Print();
   const auto pages = PdfPages(pdf_);
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(pages[0], (std::vector<std::string>{"Opening", "Closing", "1"}));
+  ASSERT_EQ(pages[0].size(), 3u);
+  EXPECT_EQ(pages[0][0], "Opening");
+  EXPECT_EQ(Words(pages[0][1]), (std::vector<std::string>{"Closing", "Measured"}));
+  EXPECT_EQ(pages[0][2], "1");
 }
 
 int16_t gCalls = 0;
@@ -538,7 +592,7 @@ TEST_F(PrintingTest, ThePrintingDialogShowsTheJobAndHoldsItsOwner) {
   report_ = RPT_INIT(&RecordReportWarning, gDuring.owner);
   ASSERT_EQ(RPT_SETPAGESIZE(report_, 750, 1000, 0), 1);
   ASSERT_EQ(RPT_OPENCATALOG(report_, user_, "SHOP", "Sales"), 1);
-  ASSERT_EQ(RPT_SETDLGTEXT(report_, "Sales of the year"), 1);
+  ASSERT_EQ(RPT_SETDLGTEXT(report_, "Sales of the year 2026, all regions, final"), 1);
   Size(kDetail, 30);
   const K8LogFont font = Font();
   RPT_ADDUSERFUNC(report_, kDetail, &LookAtTheJob, 0, 0, 200, 25, kSingleLine, 0, &font, &ok_);
@@ -548,7 +602,7 @@ TEST_F(PrintingTest, ThePrintingDialogShowsTheJobAndHoldsItsOwner) {
   RPT_DESTROY(gDuring.other);
   ASSERT_TRUE(gDuring.seen);
   EXPECT_EQ(gDuring.caption, "Printing");
-  EXPECT_EQ(gDuring.output, "Sales of the year");
+  EXPECT_EQ(gDuring.output, "Sales of the year 2026, all reg");  // the first 31 characters
   EXPECT_EQ(gDuring.printer, "PDF");
   EXPECT_EQ(gDuring.port, pdf_);
   EXPECT_EQ(gDuring.pageLabel, "Page");
@@ -603,6 +657,27 @@ TEST_F(PrintingTest, AColumnTheTableLacksIsWarnedAndPrintsNothing) {
   std::vector<std::string> expected;
   for (int row = 0; row < 2; ++row) expected.insert(expected.end(), perRow.begin(), perRow.end());
   EXPECT_EQ(ReportWarnings(), expected);
+}
+
+K8REPORT gPrinted = 0;
+int16_t DestroyingText(K8USER, K8TABLE, char* buffer) {
+  std::snprintf(buffer, 500, "%d", RPT_DESTROY(gPrinted));
+  return 1;
+}
+
+TEST_F(PrintingTest, AReportCannotBeDestroyedWhileItPrints) {
+  MakeShop({{"North", "a", "1.00", 1}, {"North", "b", "2.00", 2}});
+  NewReport();
+  Size(kDetail, 30);
+  const K8LogFont font = Font();
+  RPT_ADDUSERFUNC(report_, kDetail, &DestroyingText, 0, 0, 200, 25, kSingleLine, 0, &font, &ok_);
+  gPrinted = report_;
+  Print();
+  EXPECT_EQ(PdfPages(pdf_), (std::vector<std::vector<std::string>>{{"0", "0"}}));
+  EXPECT_EQ(ReportWarnings(),
+            std::vector<std::string>(2, "RPT_Destroy: The report is being printed."));
+  EXPECT_EQ(RPT_DESTROY(report_), 1);
+  report_ = 0;
 }
 
 TEST_F(PrintingTest, CancelStopsTheJobAndLeavesNoDocument) {

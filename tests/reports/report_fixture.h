@@ -78,8 +78,8 @@ class ReportTest : public ::testing::Test {
   }
 
   // The catalog "SHOP" with the table "Sales": SALE_ID AutoKey 6 (the primary key), REGION C 10,
-  // ITEM C 20, AMOUNT N 10.2, QTY N 4, PAID L, NOTE C 12, SOLD D; an index on REGION. Rows may add
-  // assignments of their own. Loaded, opened, and filled with the rows.
+  // ITEM C 20, AMOUNT N 10.2, QTY N 4, PAID L, NOTE C 12, SOLD D, STORY M; an index on REGION. Rows
+  // may add assignments of their own. Loaded, opened, and filled with the rows.
   void MakeShop(const std::vector<SaleRow>& rows) {
     const std::string file = dir_.file("SHOP.SC");
     const K8CAT catalog = DB_CREATECATALOG(user_, "SHOP", file.c_str());
@@ -96,6 +96,7 @@ class ReportTest : public ::testing::Test {
     ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "PAID", 6, 0, 0, "", ++id), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "NOTE", 1, 12, 0, "", ++id), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "SOLD", 3, 0, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "STORY", 5, 0, 0, "", ++id), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, sales, "SALE_ID"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, sales, "REGION"), 1);
     ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1);
@@ -166,6 +167,15 @@ class ReportTest : public ::testing::Test {
     std::vector<std::string> messages;
     messages.swap(ReportedMessages());
     return messages;
+  }
+
+  // The first page rendered; LogicalPixel reads it at a point of the 750 x 1000 logical page. At
+  // 300 dpi the logical page fills the printable area less the printing offsets on both sides,
+  // so a paper pixel is 150 + 3 * logical.
+  static constexpr int kRenderDpi = 60;
+  Picture RenderFirstPage() const { return RenderPage(pdf_, 1, kRenderDpi, dir_.path()); }
+  static std::array<int, 3> LogicalPixel(const Picture& page, int lx, int ly) {
+    return page.At((150 + 3 * lx) * kRenderDpi / 300, (150 + 3 * ly) * kRenderDpi / 300);
   }
 
   bool PdfExists() const { return std::filesystem::exists(pdf_); }

@@ -167,6 +167,12 @@ TEST_F(SchemaListingTest, FailuresAreReportedAndLeaveNoFile) {
   messages = TakeReported();
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages[0], "The catalog \"NOPE\" does not exist.");
+  // A handle that is no printer context.
+  EXPECT_EQ(DB_PRINTSCHEMATEXT(user_, "MAILBOX", user_), 0);
+  messages = TakeReported();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages[0], "The schema cannot be printed: " + std::to_string(user_) +
+                             " is not a printer device context.");
 }
 
 TEST_F(SchemaListingTest, ThePrintedListing) {

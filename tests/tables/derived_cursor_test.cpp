@@ -24,7 +24,7 @@ class FirstPartnerCursor final : public k8::query::OperatorCursor {
   std::unique_ptr<Cursor> Clone() const override {
     return std::make_unique<FirstPartnerCursor>(CloneLeft(), CloneRight());
   }
-  bool KeySearch(k8::Session& session, NavigationMode mode, std::string_view key,
+  bool KeySearch(k8::Session& session, NavigationMode mode, k8::query::SearchKey key,
                  const k8::catalog::Index& index, bool checkLock, bool* found) override {
     Cursor& driver = left().OwnsIndex(index) ? left() : *right();
     return driver.KeySearch(session, mode, key, index, checkLock, found);

@@ -1,6 +1,7 @@
 // Navigation with a condition: the rows each condition selects, in the order the condition's
 // index or the instance's order gives, forward and backward, over the model table with its
 // deleted rows; the stored condition; compile and evaluation errors.
+#include <cctype>
 #include <functional>
 #include <map>
 
@@ -55,8 +56,7 @@ TEST_F(WhereTest, EachConditionSelectsItsRowsInBothDirections) {
     std::function<bool(const ModelRow&)> keep;
   };
   const std::vector<Case> cases = {
-      // The NAME + CITY index leads with the compared column: the rows come in its order (the
-      // key, cut before the first letter, is empty).
+      // The NAME + CITY index leads with the compared column: the rows come in its order.
       {"NAME = ^Bea^", "", Ordered(ByNameCity),
        [](const ModelRow& r) { return r.name == "Bea"; }},
       {"name = ^bea^ .AND. CITY = ^Rome^", "NAME + CITY", Ordered(ByNameCity),
@@ -82,6 +82,56 @@ TEST_F(WhereTest, EachConditionSelectsItsRowsInBothDirections) {
     }
     ASSERT_EQ(DB_SETORDER(user_, table_, c.order), 1);
     const std::vector<std::string> want = Select(c.ordered, c.keep);
+    EXPECT_EQ(WalkWhere(c.condition, false), want);
+    EXPECT_EQ(WalkWhere(c.condition, true), want);
+  }
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
+// Names that differ only in case: an equality or a pattern on a text column seeks each case
+// variant of the literal in the NAME + CITY index and meets the rows in that index's order, the
+// same rows a walk over every row would keep.
+TEST_F(WhereTest, TextConditionsFindEveryCaseVariantInIndexOrder) {
+  const char* const variants[] = {"bea", "BEA", "bEa", "Beatrix", "BEATRIX", "be", "Ben",
+                                  "bEN", "BEB", "b@a", "Bea ", "ALBEA"};
+  int serial = 900;
+  for (const char* name : variants) {
+    for (const char* city : {"Oslo", "ROME"}) {
+      ModelRow row;
+      row.id = "K" + std::to_string(serial++);
+      row.name = name;
+      row.city = city;
+      row.age = "1.0";
+      row.record = static_cast<int32_t>(rows_.size()) + 1;
+      Add(row);
+    }
+  }
+  auto upper = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  struct Case {
+    std::string condition;
+    std::function<bool(const ModelRow&)> keep;
+  };
+  const std::vector<Case> cases = {
+      {"NAME = ^bEA^", [&](const ModelRow& r) { return upper(r.name) == "BEA"; }},
+      {"NAME = ^beatrix^", [&](const ModelRow& r) { return upper(r.name) == "BEATRIX"; }},
+      {"NAME ~ ^be*^", [&](const ModelRow& r) { return upper(r.name).rfind("BE", 0) == 0; }},
+      {"NAME ~ ^B?a*^",
+       [&](const ModelRow& r) {
+         const std::string n = upper(r.name);
+         return n.size() >= 3 && n[0] == 'B' && n[2] == 'A';
+       }},
+      {"NAME = ^Bea^ .AND. CITY = ^rome^",
+       [&](const ModelRow& r) { return upper(r.name) == "BEA" && upper(r.city) == "ROME"; }},
+      {"NAME = ^Zed^", [](const ModelRow&) { return false; }},
+  };
+  ASSERT_EQ(DB_SETORDER(user_, table_, "NAME + CITY"), 1) << Joined(TakeMessages());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.condition);
+    const std::vector<std::string> want = Select(Ordered(ByNameCity), c.keep);
     EXPECT_EQ(WalkWhere(c.condition, false), want);
     EXPECT_EQ(WalkWhere(c.condition, true), want);
   }

@@ -1,6 +1,8 @@
 // ASCII import through DB_IMPORTASCII and DB_IMPORTASCIIDELIMITED: the rows it adds, the
 // defaults of short lines, and every kind of bad line refused with its message while the rows
 // that were in the table stay.
+#include <algorithm>
+
 #include "notify_recorder.h"
 #include "transfer_fixture.h"
 
@@ -137,6 +139,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnixLineEnds", BYTES("First,1\r\nSecond,2\nThird,3\n"), ',',
                 {kNumeric, kRefused, "Error in \"DB_ImportAsciiDelimited\"."}}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+// Enough rows to split index nodes many times while the import holds them in memory; a
+// duplicate key stops it near the end. Both indexes must then find every row that was added.
+TEST_F(AsciiImportTest, IndexesOfALargeImportFindEveryRow) {
+  constexpr int kRows = 3000;
+  constexpr int kStop = 2500;  // this line repeats the key of line 1
+  std::string file;
+  std::vector<std::string> names;
+  for (int i = 1; i <= kRows; ++i) {
+    const int key = i == kStop ? 1 : (i * 1237) % 7919;
+    const std::string name = "N" + std::to_string(key);
+    file += name + "," + std::to_string(i % 97) + "\r\n";
+    if (i < kStop) names.push_back(name);
+  }
+  WriteFile("MANY.TXT", file);
+  EXPECT_EQ(DB_IMPORTASCIIDELIMITED(user_, copies_, ',', Path("MANY.TXT").c_str()), 0);
+  TakeMessages();
+  std::sort(names.begin(), names.end());
+  Rows expected;
+  for (const std::string& name : names) expected.push_back({name});
+  EXPECT_EQ(AllRows(copies_, {"NAME"}), expected);
+  ASSERT_EQ(DB_SETORDER(user_, copies_, "AGE"), 1) << Joined(TakeMessages());
+  EXPECT_EQ(AllRows(copies_, {"NAME"}).size(), names.size());
+  for (const std::string& name : {names.front(), names[names.size() / 2], names.back()}) {
+    GoTo(copies_, "NAME = ^" + name + "^");
+    EXPECT_EQ(Text(copies_, "NAME"), name);
+  }
+}
 
 TEST_F(AsciiImportTest, MissingFileIsNamed) {
   const std::string file = Path("NONE.TXT");

@@ -194,13 +194,10 @@ void PlaceGrid(HWND main, bool firstTime) {
 }
 
 LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  static bool laidOut = false;
   switch (msg) {
     case WM_SIZE:
-      if (TheProgram().grid) {
-        PlaceGrid(hwnd, !laidOut);
-        laidOut = true;
-      }
+      // The grid was laid out when it was made (StartProgram).
+      if (TheProgram().grid) PlaceGrid(hwnd, false);
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == kGridId) {

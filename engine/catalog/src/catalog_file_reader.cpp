@@ -9,6 +9,7 @@
 #include "catalog/catalog_lifecycle.h"
 #include "catalog/definition.h"
 #include "frame/warnings.h"
+#include "key_definition.h"
 #include "messages.h"
 
 namespace k8::catalog {
@@ -244,7 +245,8 @@ class CatalogFileReader {
       if (!ReadItem(lengthBytes, sizeof lengthBytes, kShortIndexLength)) return false;
       std::vector<uint8_t> text(ReadLE16(lengthBytes), 0);
       if (!text.empty() && !ReadItem(text.data(), text.size(), kShortIndexText)) return false;
-      if (!DefineIndex(session_, table, ReadTextField(text.data(), text.size()))) return false;
+      const std::string columns = ReadTextField(text.data(), text.size());
+      if (!DefineStoredIndex(session_, table, columns)) return false;
     }
     return true;
   }

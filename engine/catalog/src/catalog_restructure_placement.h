@@ -16,9 +16,10 @@ class ReversiblePlacement {
   ReversiblePlacement(const ReversiblePlacement&) = delete;
   ReversiblePlacement& operator=(const ReversiblePlacement&) = delete;
 
-  // For each entry of the list in order: the final file, and for a data file its ".dbt" and
-  // ".dbb" companions, are renamed to set-aside names when they exist (the temporary name with
-  // "k8Old" for "k8Tmp" and the file's own extension); then the temporary files that exist take
+  // For each entry of the list in order: the final file, and for a data file its ".DBT" and
+  // ".DBB" companions (in the letter case of its extension), are renamed to set-aside names
+  // when they exist (the temporary name with "k8Old" for "k8Tmp" and the file's own
+  // extension); then the temporary files that exist take
   // the final names. False when a rename fails (the temporary data file is missing, or a
   // set-aside name is taken); everything done so far is then undone.
   bool Place();

@@ -49,8 +49,16 @@ Column* FindColumnReporting(Session& session, const std::vector<Column*>& column
 
 Index* MakeOrReuseIndex(Session& session, TableDefinition& table,
                         const std::vector<Column*>& columns, std::string_view name,
-                        bool userDefined) {
-  if (Index* existing = FindIndexStartingWith(table, columns)) return existing;
+                        bool userDefined, IndexReuse reuse) {
+  if (reuse == IndexReuse::kExact) {
+    for (Index* index : table.indexes) {
+      if (index->columns != columns) continue;
+      index->userDefined = index->userDefined || userDefined;
+      return index;
+    }
+  } else if (Index* existing = FindIndexStartingWith(table, columns)) {
+    return existing;
+  }
 
   auto index = std::make_unique<Index>();
   index->name = Clip(name, kMaxIndexNameLength);
@@ -140,7 +148,7 @@ bool DefineForeignKey(Session& session, TableDefinition& table, const TextArg& c
 }
 
 bool DefineUserIndex(Session& session, TableDefinition& table, std::string_view columns,
-                     std::string_view name) {
+                     std::string_view name, IndexReuse reuse) {
   if (table.IsDerived()) {
     AddMessage(session, "Indexes can not be created on derived tables (" + Quoted(table.name) +
                             ").");
@@ -153,11 +161,17 @@ bool DefineUserIndex(Session& session, TableDefinition& table, std::string_view 
         return "Column " + Quoted(columnName) + " in index does not exist in the table " +
                Quoted(table.name) + ".";
       });
-  return resolved && MakeOrReuseIndex(session, table, indexColumns, name, true) != nullptr;
+  return resolved && MakeOrReuseIndex(session, table, indexColumns, name, true, reuse) != nullptr;
 }
 
 bool DefineIndex(Session& session, TableDefinition& table, const TextArg& columns) {
   if (DefineUserIndex(session, table, columns.value_or(""), "")) return true;
+  AddMessage(session, "Error in \"DB_DefineIndex\" for table " + Quoted(table.name) + ".");
+  return false;
+}
+
+bool DefineStoredIndex(Session& session, TableDefinition& table, const TextArg& columns) {
+  if (DefineUserIndex(session, table, columns.value_or(""), "", IndexReuse::kExact)) return true;
   AddMessage(session, "Error in \"DB_DefineIndex\" for table " + Quoted(table.name) + ".");
   return false;
 }

@@ -195,6 +195,11 @@ bool PrintSchemaText(Session& session, const TextArg& catalogName, platform::HDC
     AddMessage(session, "The catalog " + Quoted(wanted) + " does not exist.");
     return false;
   }
+  if (platform::GetDeviceCaps(printer, platform::TECHNOLOGY) != platform::DT_RASPRINTER) {
+    AddMessage(session, "The schema cannot be printed: " + std::to_string(printer) +
+                            " is not a printer device context.");
+    return false;
+  }
   PrintedLines out(printer);
   for (const auto& table : catalog->tables) {
     if (!out.StartTable()) return true;

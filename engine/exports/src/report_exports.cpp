@@ -14,9 +14,9 @@
 namespace {
 
 namespace reports = k8::reports;
+using reports::Clipped;
 using reports::Item;
 using reports::ItemKind;
-using reports::Clipped;
 using reports::ItemRequest;
 using reports::kBitmapFileLength;
 using reports::kColumnNameLength;
@@ -128,8 +128,14 @@ K8REPORT RPT_INIT(K8ReportWarningProc warning, K8HWND owner) {
 
 int16_t RPT_DESTROY(K8REPORT handle) {
   reports::Report* report = Checked(k8::routine::RPT_DESTROY, handle);
-  if (report) reports::DestroyReport(report);
-  return report ? 1 : 0;
+  if (!report) return 0;
+  // An application routine of the report's own items cannot pull it away under the printing.
+  if (report->printing) {
+    reports::Warn(*report, "RPT_Destroy: The report is being printed.");
+    return 0;
+  }
+  reports::DestroyReport(report);
+  return 1;
 }
 
 int16_t RPT_CREATEGROUP(K8REPORT report, const char* column, int16_t header) {

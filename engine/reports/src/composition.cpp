@@ -79,7 +79,6 @@ class Composer {
       if (r_.found && !first) Fixed(kDetail).pending = true;
       if (!Move(first ? db.DB_GETFIRSTROW : db.DB_GETNEXTROW)) return false;
       if (r_.found) {
-        r_.rowRead = true;
         LoadValues(r_, Fixed(kReportHeader), true);
         LoadValues(r_, Fixed(kPageHeader), true);
         for (Section& group : r_.groups) {
@@ -106,6 +105,7 @@ class Composer {
       r_.ended = true;
     }
     if (!ComposeBody(first)) return false;
+    // Back on the row just read (one was read before it, or this would be the first iteration).
     if (r_.found && !first) {
       uint8_t again = 0;
       if (!db.DB_GETNEXTROW(r_.binding.user, r_.binding.table, &again)) return false;

@@ -29,8 +29,10 @@ void PrintReport(Report& report, int16_t firstPageNumber) {
   report.firstPageNumber = firstPageNumber;
   report.firstPrintedPage = first;
   report.lastPrintedPage = last;
+  report.printing = true;
   while (NextPage(report)) {
   }
+  report.printing = false;
   EndPrintJob();
 }
 

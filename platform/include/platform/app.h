@@ -18,6 +18,9 @@ using WINMAINPROC = int (*)(HINSTANCE instance, HINSTANCE previous, const char* 
 K8_PLATFORM_API int RunWinMain(int argc, char** argv, WINMAINPROC winMain);
 // Gives an application made by the program itself (a test's) the layer's look.
 K8_PLATFORM_API void ApplyApplicationLook();
+// True when a Qt Widgets application runs (made by RunWinMain or by the program): windows are
+// widgets that a user sees. Headless programs answer false.
+K8_PLATFORM_API bool IsGuiApplication();
 // The running program's instance handle (non-zero once asked for).
 K8_PLATFORM_API HINSTANCE ProgramInstance();
 

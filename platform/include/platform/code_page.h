@@ -23,7 +23,8 @@ K8_PLATFORM_API std::string AnsiToUtf8(std::string_view text);
 // UTF-8 to the code page. False when the text is not UTF-8 or holds a character the code page
 // has no place for; *unmapped (when given) then receives that character's UTF-8 form, and *out
 // is left as it was.
-K8_PLATFORM_API bool Utf8ToAnsi(std::string_view text, std::string* out, std::string* unmapped = nullptr);
+K8_PLATFORM_API bool Utf8ToAnsi(std::string_view text, std::string* out,
+                                std::string* unmapped = nullptr);
 
 // UTF-8 one character at a time: appends c; decodes the character at *pos and moves past it
 // (false for a malformed, overlong or surrogate form, *pos left where it was).

@@ -1,5 +1,5 @@
-// The open-file and save-file dialogs: the test hook, or Qt's own QFileDialog run while the program's messages
-// keep being dispatched.
+// The open-file and save-file dialogs: the test hook, or Qt's own QFileDialog run while the
+// program's messages keep being dispatched.
 #include <QFileDialog>
 #include <QFileInfo>
 

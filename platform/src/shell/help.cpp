@@ -2,7 +2,6 @@
 // it helps with and kept above it; Back and Forward, find in page; Escape and Ctrl+W close it.
 // F1 in a window that has a help topic opens that topic.
 #include <QApplication>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,7 +96,8 @@ class HelpWindow : public QWidget {
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] { TitleFromPage(); });
     back_->setEnabled(false);
     forward_->setEnabled(false);
-    connect(find_, &QLineEdit::textEdited, this, [this] { Find(QTextDocument::FindFlags(), true); });
+    connect(find_, &QLineEdit::textEdited, this,
+            [this] { Find(QTextDocument::FindFlags(), true); });
     connect(find_, &QLineEdit::returnPressed, this, [this] {
       bool backward = QApplication::keyboardModifiers() & Qt::ShiftModifier;
       Find(backward ? QTextDocument::FindBackward : QTextDocument::FindFlags(), false);
@@ -232,6 +232,7 @@ QWidget* HelpOwner(HWND hwnd) {
 // owner that has one.
 class HelpKeyFilter : public QObject {
  public:
+  explicit HelpKeyFilter(QObject* application) : QObject(application) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -324,10 +325,12 @@ void SetHelpTopic(HWND hwnd, const std::string& helpFile, const std::string& key
   record->hasHelpTopic = true;
   record->helpFile = helpFile;
   record->helpKeyword = keyword;
-  static bool installed = false;
-  if (!installed && QCoreApplication::instance()) {
-    installed = true;
-    QCoreApplication::instance()->installEventFilter(new detail::HelpKeyFilter());
+  // One filter per application, which owns it.
+  static QPointer<QObject> filter;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!filter && application) {
+    filter = new detail::HelpKeyFilter(application);
+    application->installEventFilter(filter);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gdi/gdi_internal.h"
+#include "platform/app.h"
 #include "platform/gdi.h"
 #include "platform/input.h"
 #include "platform/message_queue.h"
@@ -472,3 +473,9 @@ void ConnectScrollBar(QScrollBar* bar, HWND target, UINT message, HWND control) 
 }
 
 }  // namespace platform::detail
+
+namespace platform {
+
+bool IsGuiApplication() { return detail::GuiAvailable(); }
+
+}  // namespace platform

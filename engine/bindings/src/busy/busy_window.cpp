@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/notify.h"
+#include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
@@ -118,6 +119,9 @@ void ShowBusyWindow(const char* text) {
     SetBusyText(text);
     return;
   }
+  // A program without windows a user sees (a command-line tool) gets no busy window, and no
+  // window layer is started for one.
+  if (!IsGuiApplication()) return;
   busy.text = text;
   busy.savedCursor = SetCursor(LoadCursor(0, IDC_WAIT));
   ShowCursor(true);

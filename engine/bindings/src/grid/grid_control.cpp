@@ -23,6 +23,14 @@ void MoveRowArea(GridState& g) {
   GetClientRect(g.control, &client);
   MoveWindow(g.display, 0, g.titleHeight, client.Width(),
              std::max(0, client.Height() - g.titleHeight), true);
+  // The row area's size counts from now on, whenever its WM_SIZE arrives.
+  RECT area;
+  GetClientRect(g.display, &area);
+  if (area.Width() != g.clientWidth || area.Height() != g.clientHeight) {
+    g.clientWidth = area.Width();
+    g.clientHeight = area.Height();
+    UpdateScrollRanges(g);
+  }
 }
 
 LRESULT LayOut(HWND control) {

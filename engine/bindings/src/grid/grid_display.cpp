@@ -330,7 +330,7 @@ LRESULT CopyCellText(GridState& g, WPARAM block, LPARAM lParam) {
   view = view.substr(0, view.find_last_not_of(' ') + 1);
   // The caller's block bounds the copy.
   const size_t n = std::min(view.size(), room - 1);
-  std::memcpy(bytes, view.data(), n);
+  if (n > 0) std::memcpy(bytes, view.data(), n);
   bytes[n] = '\0';
   GlobalUnlock(handle);
   return 0;

@@ -41,7 +41,7 @@ RowPool::Ref PoolText(RowPool& pool, std::string_view text, size_t room) {
   char* bytes = pool.Lock(ref);
   if (!bytes) return 0;
   const size_t n = std::min(text.size(), room - 1);
-  std::memcpy(bytes, text.data(), n);
+  if (n > 0) std::memcpy(bytes, text.data(), n);
   bytes[n] = '\0';
   return ref;
 }

@@ -70,12 +70,17 @@ bool CreateIndex(Session& session, const TextArg& catalogName, const TextArg& ta
 bool DropIndex(Session& session, const TextArg& catalogName, const TextArg& tableName,
                const TextArg& indexName);
 
+// Which existing index a new key or index may use: the first whose columns start with the
+// listed ones, or only one with exactly those columns.
+enum class IndexReuse { kStartingWith, kExact };
+
 // Making or reusing an index for a list of columns: the first index whose columns start with
-// exactly these is used; otherwise a new one (number 0 until renumbered) is appended, unless a
-// column is 255 or more wide or the widths add up to more than 251.
+// exactly these is used (with kExact: one with exactly these columns); otherwise a new one
+// (number 0 until renumbered) is appended, unless a column is 255 or more wide or the widths add
+// up to more than 251.
 Index* MakeOrReuseIndex(Session& session, TableDefinition& table,
                         const std::vector<Column*>& columns, std::string_view name,
-                        bool userDefined);
+                        bool userDefined, IndexReuse reuse = IndexReuse::kStartingWith);
 
 // Finding a column by name for a caller that reports: an ambiguous name adds "Column name
 // "<name>" is ambiguous ..." and gives nullptr; a name that matches nothing gives nullptr

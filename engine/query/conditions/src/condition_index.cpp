@@ -35,9 +35,10 @@ struct KeyPart {
   bool complete = false;
 };
 
-KeyPart Prefix(std::string_view text, std::string_view stopCharacters) {
+// The text up to its first stop character; without lettersFold also up to its first letter.
+KeyPart Prefix(std::string_view text, std::string_view stopCharacters, bool lettersFold) {
   size_t cut = 0;
-  while (cut < text.size() && !IsAsciiLetter(text[cut]) &&
+  while (cut < text.size() && (lettersFold || !IsAsciiLetter(text[cut])) &&
          stopCharacters.find(text[cut]) == std::string_view::npos) {
     ++cut;
   }
@@ -49,7 +50,7 @@ KeyPart NumberPart(const Column& column, const Real48& number) {
 }
 
 // nullopt when the part cannot be built (its message has been added).
-std::optional<KeyPart> BuildPart(Session& session, const Predicate& p) {
+std::optional<KeyPart> BuildPart(Session& session, const Predicate& p, bool lettersFold) {
   const Column& column = LeftColumn(p);
   const Atom& right = RightAtom(p);
   const bool equals = p.op == "=";
@@ -57,8 +58,8 @@ std::optional<KeyPart> BuildPart(Session& session, const Predicate& p) {
   switch (column.Type()) {
     case ColumnType::kCharacter:
       if (!literal) return KeyPart{};
-      if (equals) return Prefix(TrimTrailingBlanks(right.literal), "");
-      return Prefix(right.literal, "*?");
+      if (equals) return Prefix(TrimTrailingBlanks(right.literal), "", lettersFold);
+      return Prefix(right.literal, "*?", lettersFold);
     case ColumnType::kNumeric:
     case ColumnType::kAutoKey: {
       if (!equals) return KeyPart{};
@@ -93,7 +94,8 @@ int KeyWidth(const catalog::Column& column) {
 std::optional<IndexChoice> ChooseIndex(Session& session, const Condition& condition,
                                        const std::vector<catalog::Index*>& indexes,
                                        const catalog::Index* orderIndex,
-                                       const catalog::TableDefinition& baseTable) {
+                                       const catalog::TableDefinition& baseTable,
+                                       bool lettersFold) {
   const bool hasOr = std::any_of(condition.begin(), condition.end(), [](const ConditionItem& item) {
     return item.kind == ItemKind::kConnector && item.connector == Connector::kOr;
   });
@@ -136,9 +138,11 @@ std::optional<IndexChoice> ChooseIndex(Session& session, const Condition& condit
   IndexChoice choice;
   choice.index = best;
   for (size_t i = 0; i < bestCount; ++i) {
-    const std::optional<KeyPart> part = BuildPart(session, *candidates[i]);
+    const std::optional<KeyPart> part = BuildPart(session, *candidates[i], lettersFold);
     if (!part) return std::nullopt;
     choice.key += part->text;
+    choice.keyFoldsCase = choice.keyFoldsCase ||
+                          std::any_of(part->text.begin(), part->text.end(), IsAsciiLetter);
     const auto width = static_cast<size_t>(KeyWidth(LeftColumn(*candidates[i])));
     if (!part->complete || part->text.size() > width) break;
     if (i + 1 < bestCount) choice.key.append(width - part->text.size(), ' ');

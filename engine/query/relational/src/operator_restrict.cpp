@@ -118,12 +118,15 @@ bool RestrictOperand(Session& session, catalog::TableDefinition& operand, std::s
   }
   if (!CompileCondition(session, operand, text, position, items)) return false;
 
+  // Only a table cursor searches keys whose letters match either case.
   IndexedCondition restriction;
+  const bool lettersFold = dynamic_cast<const TableCursor*>(prototype) != nullptr;
   if (const catalog::TableDefinition* base = prototype->Definition()) {
     if (std::optional<IndexChoice> choice =
-            ChooseIndex(session, items, operand.indexes, nullptr, *base)) {
+            ChooseIndex(session, items, operand.indexes, nullptr, *base, lettersFold)) {
       restriction.index = choice->index;
       restriction.key = std::move(choice->key);
+      restriction.keyFoldsCase = choice->keyFoldsCase;
     }
   }
   restriction.condition = std::make_unique<Restriction>(std::move(items));
@@ -132,7 +135,7 @@ bool RestrictOperand(Session& session, catalog::TableDefinition& operand, std::s
 }
 
 bool KeySearchWithinRestriction(Session& session, Cursor& cursor, NavigationMode mode,
-                                std::string_view key, const catalog::Index& index, bool* found) {
+                                SearchKey key, const catalog::Index& index, bool* found) {
   if (!cursor.KeySearch(session, mode, key, index, true, found)) return false;
   auto* table = dynamic_cast<TableCursor*>(&cursor);
   if (table == nullptr || !table->restriction().HasCondition()) return true;

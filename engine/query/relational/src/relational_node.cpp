@@ -80,9 +80,10 @@ bool RelationalNode::FilteredNavigate(Session& session, const catalog::Index* or
   return true;
 }
 
-bool RelationalNode::KeySearch(Session& session, NavigationMode mode, std::string_view key,
+bool RelationalNode::KeySearch(Session& session, NavigationMode mode, SearchKey searchKey,
                                const catalog::Index& index, bool /*checkLock*/, bool* found) {
   *found = false;
+  const std::string_view key = searchKey.text;
   Side driver = Side::kLeft;
   if (!left().OwnsIndex(index)) {
     if (right() == nullptr || !right()->OwnsIndex(index)) {

@@ -74,6 +74,10 @@ bool OperatorCursor::HoldForTransaction(Session& session, bool on) {
          (!right_ || right_->HoldForTransaction(session, on));
 }
 
+bool OperatorCursor::Maintain(Session& session, Maintenance what) {
+  return left_->Maintain(session, what) && (!right_ || right_->Maintain(session, what));
+}
+
 bool OperatorCursor::SaveValues(Session& session) {
   return left_->SaveValues(session) && (!right_ || right_->SaveValues(session));
 }

@@ -7,6 +7,7 @@
 #include "query/condition_evaluator.h"
 #include "query/condition_index.h"
 #include "query/condition_row.h"
+#include "query/table_cursor.h"
 #include "query/value_access.h"
 
 namespace k8::query {
@@ -101,16 +102,20 @@ bool SetInstanceCondition(Session& session, TableInstance& instance,
   size_t position = 0;
   Condition items;
   if (!CompileCondition(session, *instance.definition, wrapped, position, items)) return false;
-  // The seek uses the indexes of the table's (left-most) base table.
+  // The seek uses the indexes of the table's (left-most) base table. Only a table cursor
+  // searches keys whose letters match either case.
   const catalog::TableDefinition* base = instance.cursor->Definition();
+  const bool lettersFold = dynamic_cast<const TableCursor*>(instance.cursor.get()) != nullptr;
   std::optional<IndexChoice> choice;
   if (base != nullptr) {
-    choice = ChooseIndex(session, items, base->indexes, LiveOrderIndex(instance), *base);
+    choice = ChooseIndex(session, items, base->indexes, LiveOrderIndex(instance), *base,
+                         lettersFold);
   }
   instance.condition.condition = MakeRowCondition(std::move(items));
   if (choice) {
     instance.condition.index = choice->index;
     instance.condition.key = std::move(choice->key);
+    instance.condition.keyFoldsCase = choice->keyFoldsCase;
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include "catalog/table_files.h"
 #include "frame/warnings.h"
 #include "query/table_fields.h"
+#include "query/folded_key.h"
 #include "query/table_instance.h"
 #include "query/table_keys.h"
 #include "query/table_navigation.h"
@@ -130,7 +131,7 @@ bool TableCursor::MoveDataFile(NavigationMode mode, bool* found) {
 bool TableCursor::Step(Session& session, const catalog::Index* order, NavigationMode mode,
                        bool* found) {
   if (restriction_.SeeksFor(order)) {
-    return KeySearch(session, mode, restriction_.key, *restriction_.index, true, found);
+    return KeySearch(session, mode, restriction_.Key(), *restriction_.index, true, found);
   }
   return MoveDataFile(mode, found);
 }
@@ -200,8 +201,54 @@ bool TableCursor::SeekMode(NavigationMode mode, std::string_view key) {
   return false;
 }
 
-bool TableCursor::KeySearch(Session& session, NavigationMode mode, std::string_view key,
+bool TableCursor::SeekLastBeginning(std::string_view prefix) {
+  DbfTable& file = *dataFile_;
+  const std::optional<std::string> beyond = RaisedPrefix(prefix);
+  if (!beyond) return GoBottom(file);
+  bool equal = false;
+  if (!SeekKey(file, *beyond, &equal)) return false;
+  return AtEnd(file) ? GoBottom(file) : Skip(file, -1);
+}
+
+bool TableCursor::FoldedSearch(Session& session, NavigationMode mode, std::string_view pattern,
+                               const catalog::Index& index, bool* onRow) {
+  *onRow = false;
+  DbfTable& file = *dataFile_;
+  const bool forward = MovesForward(mode);
+  bool ok = false;
+  switch (mode) {
+    case NavigationMode::kFirst:
+      ok = SeekMode(mode, LowestVariant(pattern));
+      break;
+    case NavigationMode::kLast:
+      ok = SeekLastBeginning(HighestVariant(pattern));
+      break;
+    case NavigationMode::kNext:
+    case NavigationMode::kPrevious:
+      ok = SeekMode(mode, pattern);
+      break;
+  }
+  // Each seek lands strictly beyond the entry before it, so the loop ends.
+  while (ok) {
+    const bool inside = forward ? !AtEnd(file) : !AtStart(file);
+    if (!inside || IsDeleted(file)) return true;
+    std::string value;
+    if (!BuildKeyValue(session, file, index, &value)) return false;
+    if (FoldedKeyBegins(value, pattern)) {
+      *onRow = true;
+      return true;
+    }
+    const std::optional<std::string> target =
+        forward ? NextFoldedCandidate(value, pattern) : PreviousFoldedCandidate(value, pattern);
+    if (!target) return true;
+    ok = forward ? SeekMode(NavigationMode::kFirst, *target) : SeekLastBeginning(*target);
+  }
+  return false;
+}
+
+bool TableCursor::KeySearch(Session& session, NavigationMode mode, SearchKey searchKey,
                             const catalog::Index& index, bool checkLock, bool* found) {
+  const std::string_view key = searchKey.text;
   *found = false;
   noCurrentRow_ = false;
   if (!dataFile_) {
@@ -220,9 +267,11 @@ bool TableCursor::KeySearch(Session& session, NavigationMode mode, std::string_v
   const bool switched = previous != slot;
   if (switched && !k8::SetOrder(file, slot)) return false;
 
-  bool ok = SeekMode(mode, key);
+  bool ok = true;
   bool onRow = false;
-  if (ok) {
+  if (searchKey.foldsCase) {
+    ok = FoldedSearch(session, mode, key, index, &onRow);
+  } else if ((ok = SeekMode(mode, key))) {
     const bool inside = MovesForward(mode) ? !AtEnd(file) : !AtStart(file);
     bool begins = false;
     if (inside && !IsDeleted(file)) ok = CurrentKeyBegins(session, index, key, &begins);
@@ -326,6 +375,11 @@ bool TableCursor::MakeReference(Session& session, std::string* reference) {
 
 bool TableCursor::HoldForTransaction(Session& session, bool on) {
   return !dataFile_ || SetJournalMode(session, *dataFile_, on);
+}
+
+bool TableCursor::Maintain(Session& /*session*/, Maintenance what) {
+  if (!dataFile_) return true;
+  return what == Maintenance::kPack ? dataFile_->Pack() : k8::Reindex(*dataFile_);
 }
 
 bool TableCursor::SaveValues(Session& session) {

@@ -12,6 +12,7 @@ IndexedCondition IndexedCondition::Clone() const {
   if (condition) copy.condition = condition->Clone();
   copy.index = index;
   copy.key = key;
+  copy.keyFoldsCase = keyFoldsCase;
   return copy;
 }
 

@@ -28,7 +28,7 @@ bool ConditionStep(Session& session, TableInstance& instance, NavigationMode mod
   if (const catalog::Index* index = LiveConditionIndex(instance);
       index != nullptr && instance.condition.HasCondition()) {
     // A restricted table's rows are only those its restriction keeps.
-    return KeySearchWithinRestriction(session, *instance.cursor, mode, instance.condition.key,
+    return KeySearchWithinRestriction(session, *instance.cursor, mode, instance.condition.Key(),
                                       *index, found);
   }
   return instance.cursor->Navigate(session, LiveOrderIndex(instance), mode, found);

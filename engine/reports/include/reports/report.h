@@ -114,11 +114,11 @@ struct Report {
   int lastProduced = 0;   // the last page RPT_NEXTPAGE produced
   bool firstPage = true;  // value items not yet prepared
   bool firstRow = true;   // the first iteration of the row walk
-  bool rowRead = false;   // a row has been read at least once
   bool found = false;     // a current row exists
   bool ended = false;     // the table has been walked to its end
   bool finished = false;
   bool aborted = false;
+  bool printing = false;  // inside RPT_PRINTREPORT: the report cannot be destroyed
   std::vector<PageItem> pageItems;
 
  private:

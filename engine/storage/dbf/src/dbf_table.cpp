@@ -789,8 +789,7 @@ std::string DbfTable::KeyValue(const KeyDefinition& definition) {
   return value;
 }
 
-bool DbfTable::KeyValueInFile(int32_t record, const KeyDefinition& definition,
-                              std::string* value) {
+bool DbfTable::KeyValueInFile(int32_t record, const KeyDefinition& definition, std::string* value) {
   if (record < 1 || recordLength_ == 0) return false;
   std::vector<uint8_t> fresh = recordBuffer_;
   uint32_t position = headerLength_ + static_cast<uint32_t>(record - 1) * recordLength_;

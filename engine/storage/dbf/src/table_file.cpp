@@ -180,13 +180,17 @@ BatchedFlushes::BatchedFlushes(DbfTable& table) : table_(table) {
     if (TableIndex* index = table_.IndexAt(slot)) {
       modes_[slot] = index->File().writeThroughMode();
       index->File().SetWriteThrough(write_through::kNone);
+      index->HoldNodes(true);
     }
   }
 }
 
 BatchedFlushes::~BatchedFlushes() {
   for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
-    if (TableIndex* index = table_.IndexAt(slot)) index->File().SetWriteThrough(modes_[slot]);
+    if (TableIndex* index = table_.IndexAt(slot)) {
+      index->HoldNodes(false);
+      index->File().SetWriteThrough(modes_[slot]);
+    }
   }
 }
 

@@ -55,6 +55,22 @@ std::string_view FileNamePart(std::string_view path) {
   return path;
 }
 
+std::string_view TrimSpaces(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::string IndexAlias(std::string_view path) {
+  constexpr size_t kAliasLimit = 10;
+  std::string_view part = TrimSpaces(FileNamePart(path));
+  std::string alias(part.substr(0, std::min(part.size(), kAliasLimit)));
+  for (char& c : alias) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return alias;
+}
+
 std::string_view DirectoryPart(std::string_view path) {
   size_t separator = LastSeparator(path);
   return separator == std::string_view::npos ? std::string_view() : path.substr(0, separator + 1);

@@ -111,6 +111,7 @@ class LevelWriter {
 }  // namespace
 
 void NdxIndex::Empty() {
+  heldNodes_.clear();
   ClearError();
   uint8_t writeThrough = writeThroughMode();
   SetWriteThrough(write_through::kNone);
@@ -145,6 +146,7 @@ void NdxIndex::BuildProgress(int32_t count) {
 }
 
 void NdxIndex::Build(KeySort& sort, bool leafLevel) {
+  heldNodes_.clear();
   ClearError();
   if (!headerRead_ || damaged_) {
     ReadAt(0, header_.data(), ndx::kBlockSize);  // an unopened file fails with its message

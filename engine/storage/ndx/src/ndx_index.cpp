@@ -13,24 +13,8 @@ namespace k8 {
 namespace {
 
 constexpr uint16_t kRecordSizeBytes = 1;
-constexpr size_t kAliasLimit = 10;
 // Deeper than any tree the file could hold: a descent beyond it is a loop.
 constexpr size_t kMaxDepth = 64;
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-std::string AliasOf(std::string_view name) {
-  std::string_view part = Trim(FileNamePart(name));
-  std::string alias(part.substr(0, std::min(part.size(), kAliasLimit)));
-  for (char& c : alias) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return alias;
-}
 
 }  // namespace
 
@@ -54,7 +38,7 @@ std::unique_ptr<NdxIndex> NdxIndex::OpenFile(DbfTable& table, std::string_view n
   } else {
     index->Error(ndx_error::kMissingFile, ndx_error::kAtOpen);
   }
-  index->alias_ = AliasOf(nameWithoutExtension);
+  index->alias_ = IndexAlias(nameWithoutExtension);
   table.ParseKeyExpression(index->keyExpression_, index->definition_);
   index->keyType_ = index->definition_.keyType;
   if (index->headerRead_ && !index->CheckHeader()) index->ReportDamage(ndx_error::kAtHeader);
@@ -69,7 +53,7 @@ std::unique_ptr<NdxIndex> NdxIndex::CreateFile(DbfTable& table,
   std::unique_ptr<NdxIndex> index(new NdxIndex(table, fileName, kOpenModeReadWrite));
   index->SetWriteThrough(write_through::kEveryWrite);
   index->Create(kRecordSizeBytes);
-  index->alias_ = AliasOf(nameWithoutExtension);
+  index->alias_ = IndexAlias(nameWithoutExtension);
   if (index->error() != file_error::kOk) return index;
   index->SetHeaderFields(expression, keyLength, keyType);
   index->definition_.keyType = keyType;
@@ -115,7 +99,7 @@ void NdxIndex::SetHeaderFields(std::string_view expression, uint16_t keyLength, 
   // The expression and its zero byte stay inside the block.
   size_t length = std::min(expression.size(), ndx::kExpressionAreaSize - 1);
   if (length > 0) std::memcpy(&header_[ndx::kExpressionOffset], expression.data(), length);
-  keyExpression_ = std::string(Trim(expression.substr(0, length)));
+  keyExpression_ = std::string(TrimSpaces(expression.substr(0, length)));
 }
 
 bool NdxIndex::ReadHeader() {
@@ -135,12 +119,18 @@ void NdxIndex::TakeHeaderFields() {
   const char* text = reinterpret_cast<const char*>(&header_[ndx::kExpressionOffset]);
   size_t length = 0;
   while (length < ndx::kExpressionReadLimit && text[length] != '\0') ++length;
-  keyExpression_ = std::string(Trim(std::string_view(text, length)));
+  keyExpression_ = std::string(TrimSpaces(std::string_view(text, length)));
   uint32_t size = FileSize();
   blockCount_ = error() == file_error::kOk ? size / ndx::kBlockSize : 0;
 }
 
+void NdxIndex::HoldNodes(bool hold) {
+  holdNodes_ = hold;
+  heldNodes_.clear();
+}
+
 void NdxIndex::Reload() {
+  heldNodes_.clear();
   if (!usable()) return;
   EmptyPath();
   if (ReadHeader()) TakeHeaderFields();
@@ -201,13 +191,19 @@ bool NdxIndex::ReadNode(uint32_t block, NdxNode* node) {
     ReportDamage(ndx_error::kAtNode);
     return false;
   }
+  *node = NdxNode(block, keyLength_, entrySize_, false);
+  if (const auto held = heldNodes_.find(block); held != heldNodes_.end()) {
+    SetErrorCode(file_error::kOk);
+    block_ = held->second;
+    return node->Decode(block_.data(), maxKeys_) || (ReportDamage(ndx_error::kAtNode), false);
+  }
   ReadAt(block * static_cast<uint32_t>(ndx::kBlockSize), block_.data(), ndx::kBlockSize);
   if (error() != file_error::kOk) return false;
-  *node = NdxNode(block, keyLength_, entrySize_, false);
   if (lastTransferCount() < ndx::kBlockSize || !node->Decode(block_.data(), maxKeys_)) {
     ReportDamage(ndx_error::kAtNode);
     return false;
   }
+  HoldBlock(block);
   return true;
 }
 
@@ -215,7 +211,18 @@ bool NdxIndex::WriteNode(const NdxNode& node) {
   node.Encode(block_.data());
   WriteAt(node.block() * static_cast<uint32_t>(ndx::kBlockSize), block_.data(), ndx::kBlockSize);
   dirty_ = true;
-  return error() == file_error::kOk;
+  if (error() != file_error::kOk) {
+    heldNodes_.erase(node.block());
+    return false;
+  }
+  HoldBlock(node.block());
+  return true;
+}
+
+void NdxIndex::HoldBlock(uint32_t block) {
+  if (!holdNodes_) return;
+  if (heldNodes_.size() >= kMaxHeldNodes) heldNodes_.clear();
+  heldNodes_[block] = block_;
 }
 
 bool NdxIndex::PushNode(uint32_t block) {
@@ -394,7 +401,7 @@ bool NdxIndex::StepBackward() {
   }
 }
 
-NdxIndex::Regained NdxIndex::RegainPosition() {
+Regained NdxIndex::RegainPosition() {
   std::string key = currentKey_;
   int32_t record = currentRecord_;
   int32_t found = FindStored(key);
@@ -422,33 +429,11 @@ NdxIndex::Regained NdxIndex::RegainPosition() {
 int32_t NdxIndex::MoveStep(bool forward) {
   atStart_ = atEnd_ = false;
   if (currentRecord_ == 0) return MoveEnd(true);
-  Regained state = Regained::kOnEntry;
-  if (path_.empty()) state = RegainPosition();
-  bool moved = false;
-  switch (state) {
-    case Regained::kFailed:
-      return 0;
-    case Regained::kNoEntry:
-      atStart_ = atEnd_ = true;
-      return 0;
-    case Regained::kOnEntry:
-      moved = forward ? StepForward() : StepBackward();
-      break;
-    case Regained::kBeforeEntry:
-      // The record left its place: the entry after the gap is next, the one before it previous.
-      moved = forward || StepBackward();
-      if (!moved && !path_.empty()) TakeLeafEntry();
-      break;
-    case Regained::kPastLast:
-      // Positioned on the last entry, which lies before the gap.
-      moved = !forward;
-      break;
-  }
-  if (!moved) {
-    if (path_.empty()) return 0;
-    (forward ? atEnd_ : atStart_) = true;
-    return 0;
-  }
+  Regained state = path_.empty() ? RegainPosition() : Regained::kOnEntry;
+  bool moved = StepFromRegained(
+      state, forward, [this](bool ahead) { return ahead ? StepForward() : StepBackward(); },
+      [this] { return !path_.empty(); }, [this] { TakeLeafEntry(); }, &atStart_, &atEnd_);
+  if (!moved) return 0;
   TakeLeafEntry();
   return currentRecord_;
 }

@@ -102,7 +102,9 @@ class LevelWriter {
     uint8_t* at = Page() + ntx::ItemOffset(maxItems_, itemSize_, i);
     WriteLE32(at + ntx::kItemLeftOffset, left);
     WriteLE32(at + ntx::kItemRecordOffset, static_cast<uint32_t>(record));
-    std::memcpy(at + ntx::kItemKeyOffset, key.data(), std::min<size_t>(key.size(), keySize_));
+    if (!key.empty()) {
+      std::memcpy(at + ntx::kItemKeyOffset, key.data(), std::min<size_t>(key.size(), keySize_));
+    }
   }
 
   bool EndPage(uint32_t extra) {

@@ -13,24 +13,8 @@ namespace k8 {
 namespace {
 
 constexpr uint16_t kRecordSizeBytes = 1;
-constexpr size_t kAliasLimit = 10;
 // Deeper than any tree the file could hold: a descent beyond it is a loop.
 constexpr size_t kMaxDepth = 64;
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-std::string AliasOf(std::string_view name) {
-  std::string_view part = Trim(FileNamePart(name));
-  std::string alias(part.substr(0, std::min(part.size(), kAliasLimit)));
-  for (char& c : alias) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return alias;
-}
 
 }  // namespace
 
@@ -54,7 +38,7 @@ std::unique_ptr<NtxIndex> NtxIndex::OpenFile(DbfTable& table, std::string_view n
   } else {
     index->Error(ntx_error::kMissingFile, ntx_error::kAtOpen);
   }
-  index->alias_ = AliasOf(nameWithoutExtension);
+  index->alias_ = IndexAlias(nameWithoutExtension);
   table.ParseKeyExpression(index->keyExpression_, index->definition_);
   index->keyType_ = index->definition_.keyType;
   if (index->headerRead_ && !index->CheckHeader()) index->ReportDamage(ntx_error::kAtHeader);
@@ -69,7 +53,7 @@ std::unique_ptr<NtxIndex> NtxIndex::CreateFile(DbfTable& table,
   std::unique_ptr<NtxIndex> index(new NtxIndex(table, fileName, kOpenModeReadWrite));
   index->SetWriteThrough(write_through::kEveryWrite);
   index->Create(kRecordSizeBytes);
-  index->alias_ = AliasOf(nameWithoutExtension);
+  index->alias_ = IndexAlias(nameWithoutExtension);
   if (index->error() != file_error::kOk) return index;
   index->SetHeaderFields(expression, ntx::KeySize(keyLength, decimals), decimals);
   index->keyType_ = keyType;
@@ -113,7 +97,7 @@ void NtxIndex::SetHeaderFields(std::string_view expression, uint16_t keySize, ui
   WriteLE16(&header_[ntx::kHalfPageOffset], ntx::HalfPage(maxItems_));
   size_t length = std::min(expression.size(), ntx::kExpressionAreaSize - 1);
   if (length > 0) std::memcpy(&header_[ntx::kExpressionOffset], expression.data(), length);
-  keyExpression_ = std::string(Trim(expression.substr(0, length)));
+  keyExpression_ = std::string(TrimSpaces(expression.substr(0, length)));
 }
 
 bool NtxIndex::ReadHeader() {
@@ -132,7 +116,7 @@ void NtxIndex::TakeHeaderFields() {
   const char* text = reinterpret_cast<const char*>(&header_[ntx::kExpressionOffset]);
   size_t length = 0;
   while (length < ntx::kExpressionReadLimit && text[length] != '\0') ++length;
-  keyExpression_ = std::string(Trim(std::string_view(text, length)));
+  keyExpression_ = std::string(TrimSpaces(std::string_view(text, length)));
   uint32_t size = FileSize();
   fileEnd_ = error() == file_error::kOk ? size : 0;
 }
@@ -427,7 +411,7 @@ int32_t NtxIndex::MoveEnd(bool first) {
   return currentRecord_;
 }
 
-NtxIndex::Regained NtxIndex::RegainPosition() {
+Regained NtxIndex::RegainPosition() {
   std::string key = currentKey_;
   int32_t record = currentRecord_;
   int32_t found = FindStored(key);
@@ -438,20 +422,20 @@ NtxIndex::Regained NtxIndex::RegainPosition() {
     // Equal keys follow each other in insertion order: walk them to the record.
     for (;;) {
       const NtxPage& page = path_.back();
-      if (page.item(page.current).record == record) return Regained::kOnItem;
+      if (page.item(page.current).record == record) return Regained::kOnEntry;
       if (!StepForward()) return path_.empty() ? Regained::kFailed : Regained::kPastLast;
       const NtxPage& next = path_.back();
-      if (CompareNtxSearch(next.item(next.current).key, key) != 0) return Regained::kBeforeItem;
+      if (CompareNtxSearch(next.item(next.current).key, key) != 0) return Regained::kBeforeEntry;
     }
   }
-  if (!atEnd_ && OnItem()) return Regained::kBeforeItem;
-  if (!atEnd_ && ClimbForward()) return Regained::kBeforeItem;
+  if (!atEnd_ && OnItem()) return Regained::kBeforeEntry;
+  if (!atEnd_ && ClimbForward()) return Regained::kBeforeEntry;
   if (damaged_) return Regained::kFailed;
   // Past the last key: the position is the last item.
   if (MoveEnd(false) == 0) {
     currentKey_ = key;
     currentRecord_ = record;
-    return path_.empty() ? Regained::kFailed : Regained::kNoItem;
+    return path_.empty() ? Regained::kFailed : Regained::kNoEntry;
   }
   currentKey_ = key;
   currentRecord_ = record;
@@ -461,33 +445,11 @@ NtxIndex::Regained NtxIndex::RegainPosition() {
 int32_t NtxIndex::MoveStep(bool forward) {
   atStart_ = atEnd_ = false;
   if (currentRecord_ == 0) return MoveEnd(true);
-  Regained state = Regained::kOnItem;
-  if (path_.empty()) state = RegainPosition();
-  bool moved = false;
-  switch (state) {
-    case Regained::kFailed:
-      return 0;
-    case Regained::kNoItem:
-      atStart_ = atEnd_ = true;
-      return 0;
-    case Regained::kOnItem:
-      moved = forward ? StepForward() : StepBackward();
-      break;
-    case Regained::kBeforeItem:
-      // The record left its place: the item after the gap is next, the one before it previous.
-      moved = forward || StepBackward();
-      if (!moved && !path_.empty()) TakeItem();
-      break;
-    case Regained::kPastLast:
-      // Positioned on the last item, which lies before the gap.
-      moved = !forward;
-      break;
-  }
-  if (!moved) {
-    if (path_.empty()) return 0;
-    (forward ? atEnd_ : atStart_) = true;
-    return 0;
-  }
+  Regained state = path_.empty() ? RegainPosition() : Regained::kOnEntry;
+  bool moved = StepFromRegained(
+      state, forward, [this](bool ahead) { return ahead ? StepForward() : StepBackward(); },
+      [this] { return !path_.empty(); }, [this] { TakeItem(); }, &atStart_, &atEnd_);
+  if (!moved) return 0;
   TakeItem();
   return currentRecord_;
 }

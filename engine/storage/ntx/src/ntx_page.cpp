@@ -55,9 +55,7 @@ void NtxPage::Encode(uint8_t* image, uint16_t maxItems) const {
   }
 }
 
-void NtxPage::Insert(int i, NtxItem item) {
-  items_.insert(items_.begin() + i, std::move(item));
-}
+void NtxPage::Insert(int i, NtxItem item) { items_.insert(items_.begin() + i, std::move(item)); }
 
 void NtxPage::Remove(int i) { items_.erase(items_.begin() + i); }
 

@@ -123,7 +123,8 @@ bool NtxIndex::InsertAt(size_t level, int at, NtxItem item) {
   const int count = page.itemCount();
   const int half = count / 2;
   NtxPage left(AppendPage(), keySize_);
-  for (int i = 0; i < half - 1; ++i) left.items().push_back(std::move(items[static_cast<size_t>(i)]));
+  for (int i = 0; i < half - 1; ++i)
+    left.items().push_back(std::move(items[static_cast<size_t>(i)]));
   NtxItem median = std::move(items[static_cast<size_t>(half - 1)]);
   if (page.interior()) left.items().push_back(NtxItem{median.left, 0, std::string(keySize_, '\0')});
   median.left = left.offset();

@@ -15,7 +15,9 @@
 //    stored form (a date text that cannot be read adds its message and no index is used); a
 //    number on a Date column: the date of that day number;
 //  - a character literal on a Character column: the literal, with "~" only up to its first "*"
-//    or "?"; because texts compare without regard to case, also only up to its first letter.
+//    or "?". Texts compare without regard to case: with lettersFold the key keeps its letters
+//    and the choice says that they match either case; otherwise the part ends before the first
+//    letter.
 // A part that had to be cut, and any other pairing, ends the key there (the key is a prefix).
 // A key longer than 255 characters is not used. The rows visited through the key are still
 // tested with the whole condition.
@@ -35,6 +37,7 @@ constexpr size_t kMaxKeyLength = 255;
 struct IndexChoice {
   const catalog::Index* index = nullptr;
   std::string key;  // visit only the rows whose key value starts with it, in the index's order
+  bool keyFoldsCase = false;  // the key's letters match either case
 };
 
 // `indexes` are the table's indexes in index-number order (their key columns are what counts);
@@ -43,7 +46,8 @@ struct IndexChoice {
 std::optional<IndexChoice> ChooseIndex(Session& session, const Condition& condition,
                                        const std::vector<catalog::Index*>& indexes,
                                        const catalog::Index* orderIndex,
-                                       const catalog::TableDefinition& baseTable);
+                                       const catalog::TableDefinition& baseTable,
+                                       bool lettersFold);
 
 // The width of a column's part of a key value: 8 for a Date column, else its display width.
 int KeyWidth(const catalog::Column& column);

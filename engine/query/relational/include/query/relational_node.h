@@ -38,8 +38,9 @@ class RelationalNode : public OperatorCursor {
   virtual TableCursor* HolderOf(const catalog::Column& column);
 
   // The driver is the left operand when it owns the index, else the right one (internal
-  // failure 38 when neither does).
-  bool KeySearch(Session& session, NavigationMode mode, std::string_view key,
+  // failure 38 when neither does). Operator cursors search exact key prefixes: a condition
+  // on a derived table never hands them a key whose letters fold.
+  bool KeySearch(Session& session, NavigationMode mode, SearchKey key,
                  const catalog::Index& index, bool checkLock, bool* found) final;
   // A blank part stands for a side without a row, where the operator allows one.
   bool FindByReference(Session& session, std::string_view* reference, bool* found) final;

@@ -47,11 +47,27 @@ class RowCondition {
   virtual bool Evaluate(Session& session, TableInstance& instance, bool* satisfied) const = 0;
 };
 
+// What a key search looks for: the index entries whose key value begins with text. With
+// foldsCase an ASCII letter of text also matches the same letter in the other case, as a
+// condition's texts compare (the entries of every case variant are visited in index order).
+struct SearchKey {
+  SearchKey(std::string_view keyText, bool keyFoldsCase = false)
+      : text(keyText), foldsCase(keyFoldsCase) {}
+  SearchKey(const std::string& keyText) : text(keyText) {}
+  SearchKey(const char* keyText) : text(keyText) {}
+
+  std::string_view text;
+  bool foldsCase = false;
+};
+
 // A condition with the index chosen to seek its candidate rows (nullptr: no seek) and the key.
 struct IndexedCondition {
   std::unique_ptr<RowCondition> condition;
   const catalog::Index* index = nullptr;
   std::string key;
+  bool keyFoldsCase = false;  // the key's letters match either case
+
+  SearchKey Key() const { return {key, keyFoldsCase}; }
 
   bool HasCondition() const { return condition != nullptr && !condition->IsEmpty(); }
   // The index seeks for a walk ordered by `order` (nullptr: the default order) when there is a
@@ -86,7 +102,7 @@ class Cursor : public catalog::CursorPrototype {
   virtual bool FindByReference(Session& session, std::string_view* reference, bool* found) = 0;
   // Prefix search on index: modes 1 and 2 seek the first and last row whose key begins with
   // key, 3 and 4 step to the next and previous one. found: such a row is current.
-  virtual bool KeySearch(Session& session, NavigationMode mode, std::string_view key,
+  virtual bool KeySearch(Session& session, NavigationMode mode, SearchKey key,
                          const catalog::Index& index, bool checkLock, bool* found) = 0;
   // Opens the data files with openMode; on failure what was opened is closed again.
   virtual bool Open(Session& session, uint8_t openMode) = 0;
@@ -96,6 +112,10 @@ class Cursor : public catalog::CursorPrototype {
   virtual void Close(Session& session) = 0;
   // Keeps the data files' writes for the running transaction (on) or gives them back.
   virtual bool HoldForTransaction(Session& session, bool on) = 0;
+  // File maintenance on every data file under the cursor: pack (remove the deleted records and
+  // rebuild the indexes) or re-index (rebuild the indexes).
+  enum class Maintenance { kPack, kReindex };
+  virtual bool Maintain(Session& session, Maintenance what) = 0;
   // Copies every column's current value into its binding's buffered value, and back.
   virtual bool SaveValues(Session& session) = 0;
   virtual bool RestoreValues(Session& session) = 0;

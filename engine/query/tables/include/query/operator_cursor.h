@@ -32,6 +32,7 @@ class OperatorCursor : public Cursor {
   bool OpenIndexes(Session& session) override;
   void Close(Session& session) override;
   bool HoldForTransaction(Session& session, bool on) override;
+  bool Maintain(Session& session, Maintenance what) override;
   bool SaveValues(Session& session) override;
   bool RestoreValues(Session& session) override;
   bool MakeReference(Session& session, std::string* reference) override;

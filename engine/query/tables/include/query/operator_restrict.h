@@ -50,7 +50,7 @@ bool RestrictOperand(Session& session, catalog::TableDefinition& operand, std::s
 // A key search on the cursor that also skips the rows its own restriction refuses: a table
 // cursor's key search does not evaluate its restriction (an operator cursor's does).
 bool KeySearchWithinRestriction(Session& session, Cursor& cursor, NavigationMode mode,
-                                std::string_view key, const catalog::Index& index, bool* found);
+                                SearchKey key, const catalog::Index& index, bool* found);
 
 // Evaluates a cursor's own restriction on its current row (true when it has none). False on an
 // evaluation error, after "Error evaluating condition.".

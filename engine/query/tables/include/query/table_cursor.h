@@ -28,12 +28,13 @@ class TableCursor final : public Cursor {
   bool Navigate(Session& session, const catalog::Index* order, NavigationMode mode,
                 bool* found) override;
   bool FindByReference(Session& session, std::string_view* reference, bool* found) override;
-  bool KeySearch(Session& session, NavigationMode mode, std::string_view key,
+  bool KeySearch(Session& session, NavigationMode mode, SearchKey key,
                  const catalog::Index& index, bool checkLock, bool* found) override;
   bool Open(Session& session, uint8_t openMode) override;
   bool OpenIndexes(Session& session) override;
   void Close(Session& session) override;
   bool HoldForTransaction(Session& session, bool on) override;
+  bool Maintain(Session& session, Maintenance what) override;
   bool SaveValues(Session& session) override;
   bool RestoreValues(Session& session) override;
   bool MakeReference(Session& session, std::string* reference) override;
@@ -77,6 +78,12 @@ class TableCursor final : public Cursor {
   bool MoveDataFile(NavigationMode mode, bool* found);
   bool Step(Session& session, const catalog::Index* order, NavigationMode mode, bool* found);
   bool SeekMode(NavigationMode mode, std::string_view key);
+  // Positions on the last entry whose key begins with prefix (or the entry before them).
+  bool SeekLastBeginning(std::string_view prefix);
+  // A key search whose pattern's letters match either case: seeks from one case variant's run
+  // of entries to the next. onRow: the current entry begins with a variant.
+  bool FoldedSearch(Session& session, NavigationMode mode, std::string_view pattern,
+                    const catalog::Index& index, bool* onRow);
   void CloseDataFile(Session* session);
   bool CurrentKeyBegins(Session& session, const catalog::Index& index, std::string_view key,
                         bool* begins);

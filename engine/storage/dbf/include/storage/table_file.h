@@ -53,8 +53,9 @@ bool SeekKey(DbfTable& table, std::string_view key, bool* found);
 namespace k8 {
 
 // Many rows written in one call (an import): while it lives the table's index files are not
-// flushed after every write; Finish flushes the data, memo and index files once. Whatever
-// happens, the index files get their write-through back when it goes.
+// flushed after every write and keep the nodes they read and write in memory (the call alone
+// changes the table); Finish flushes the data, memo and index files once. Whatever happens,
+// the index files get their write-through back and forget the held nodes when it goes.
 class BatchedFlushes {
  public:
   explicit BatchedFlushes(DbfTable& table);

@@ -47,6 +47,10 @@ class TableIndex {
   // The file changed under the index (switched into a running transaction, or its changes
   // rolled back): what the index keeps of its header is taken from the file again.
   virtual void Reload() {}
+  // While held, the index may keep the nodes it reads and writes in memory instead of reading
+  // them again: only for the length of one call that alone changes the table (an import).
+  // Releasing forgets them.
+  virtual void HoldNodes(bool /*hold*/) {}
 };
 
 // The memo file of a table.

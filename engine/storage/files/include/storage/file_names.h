@@ -18,6 +18,11 @@ using platform::HANDLE16;
 std::string_view FileNamePart(std::string_view path);
 // The directory part up to and including the last separator (empty when there is none).
 std::string_view DirectoryPart(std::string_view path);
+// The text without its leading and trailing spaces.
+std::string_view TrimSpaces(std::string_view text);
+// An index file's alias: its file-name part without the spaces around it, in capitals, at most
+// 10 characters.
+std::string IndexAlias(std::string_view path);
 // Position of the extension's "." in the file-name part, or npos.
 size_t ExtensionDot(std::string_view path);
 // The path without the extension of its file-name part.

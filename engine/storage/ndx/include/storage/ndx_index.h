@@ -17,8 +17,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "storage/index_walk.h"
 #include "storage/key_definition.h"
 #include "storage/ndx_format.h"
 #include "storage/ndx_node.h"
@@ -98,6 +100,7 @@ class NdxIndex : public PhysicalFile, public TableIndex {
   bool PositionedOn(int32_t record) const override;
   bool Rebuild() override;
   void Reload() override;
+  void HoldNodes(bool hold) override;
 
   // The stored form of a key value for this index (pad: as stored by insert, replace, build).
   // A numeric text outside the number syntax calls Error(207, 5102).
@@ -143,6 +146,9 @@ class NdxIndex : public PhysicalFile, public TableIndex {
   void ReportDamage(uint16_t location);
   bool ReadNode(uint32_t block, NdxNode* node);
   bool WriteNode(const NdxNode& node);
+  // Keeps the node block just read or written while nodes are held.
+  void HoldBlock(uint32_t block);
+  static constexpr size_t kMaxHeldNodes = 65536;  // 32 MB; then the held nodes start again
   // Reads block onto the end of the path, refusing a block already on it (a loop).
   bool PushNode(uint32_t block);
   // Follows the current entries down to a leaf, choosing first or last entries below.
@@ -163,7 +169,6 @@ class NdxIndex : public PhysicalFile, public TableIndex {
   bool StepBackward();
   // After an update: the entry of the current record again, or the gap it left (before an
   // entry, or past the last one, the position then on the last entry).
-  enum class Regained { kOnEntry, kBeforeEntry, kPastLast, kNoEntry, kFailed };
   Regained RegainPosition();
 
   // Updating.
@@ -187,6 +192,9 @@ class NdxIndex : public PhysicalFile, public TableIndex {
   bool atStart_ = false;
   bool atEnd_ = false;
   std::vector<NdxNode> path_;
+  // The node blocks read or written while nodes are held (HoldNodes), by block number.
+  bool holdNodes_ = false;
+  std::unordered_map<uint32_t, std::array<uint8_t, ndx::kBlockSize>> heldNodes_;
   std::array<uint8_t, ndx::kBlockSize> header_{};
   uint32_t root_ = 0;
   uint16_t keyLength_ = 0;

@@ -43,16 +43,16 @@ namespace k8::ntx {
 constexpr size_t kPageSize = 1024;
 
 // Header.
-constexpr size_t kSignatureOffset = 0;     // 2 bytes
-constexpr size_t kVersionOffset = 2;       // 2 bytes
-constexpr size_t kRootOffset = 4;          // 4 bytes
-constexpr size_t kUnusedOffset = 8;        // 4 bytes, zero
-constexpr size_t kItemSizeOffset = 12;     // 2 bytes
-constexpr size_t kKeySizeOffset = 14;      // 2 bytes
-constexpr size_t kDecimalsOffset = 16;     // 2 bytes
-constexpr size_t kMaxItemsOffset = 18;     // 2 bytes
-constexpr size_t kHalfPageOffset = 20;     // 2 bytes
-constexpr size_t kExpressionOffset = 22;   // up to 256 bytes, zero-terminated
+constexpr size_t kSignatureOffset = 0;    // 2 bytes
+constexpr size_t kVersionOffset = 2;      // 2 bytes
+constexpr size_t kRootOffset = 4;         // 4 bytes
+constexpr size_t kUnusedOffset = 8;       // 4 bytes, zero
+constexpr size_t kItemSizeOffset = 12;    // 2 bytes
+constexpr size_t kKeySizeOffset = 14;     // 2 bytes
+constexpr size_t kDecimalsOffset = 16;    // 2 bytes
+constexpr size_t kMaxItemsOffset = 18;    // 2 bytes
+constexpr size_t kHalfPageOffset = 20;    // 2 bytes
+constexpr size_t kExpressionOffset = 22;  // up to 256 bytes, zero-terminated
 constexpr size_t kExpressionAreaSize = 256;
 constexpr size_t kUniqueOffset = kExpressionOffset + kExpressionAreaSize;  // 1 byte, 0
 // Opening reads at most this many bytes of the expression.

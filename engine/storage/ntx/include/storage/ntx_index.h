@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/index_walk.h"
 #include "storage/key_definition.h"
 #include "storage/ndx_sort.h"
 #include "storage/ntx_format.h"
@@ -160,7 +161,7 @@ class NtxIndex : public PhysicalFile, public TableIndex {
   int32_t MoveEnd(bool first);
   int32_t MoveStep(bool forward);
   int32_t MoveToSearchStop();
-  enum class Regained { kOnItem, kBeforeItem, kPastLast, kNoItem, kFailed };
+  // After an update: the item of the current record again, or the gap it left.
   Regained RegainPosition();
   bool WalkToRecord(int32_t record);
 
