@@ -1,13 +1,15 @@
 // Multi-user control under load, with processes of their own (copies of this program):
 //  - lock throughput: acquire + release pairs of a table lock per second, with 1, 2, 4 and 8
 //    processes, against the bare file work of one control-file holding (open deny-all, read,
-//    write, close of a 10-byte file) done as often by as many processes;
+//    write, close of a 10-byte file, a refused open waiting as the engine's does) done as often
+//    by as many processes;
 //  - the counter stress: 8 processes x 1,000 locked read-increment-write updates of 4 shared
 //    counter rows, in updates per second, against the same updates made by one single-user
 //    session (no locks).
 // Every figure is the median of 5 runs; the ratio is network / peer.
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,8 +94,13 @@ int Child(const std::string& kind, const std::string& control, const std::string
     char bytes[10] = {};
     for (int i = 0; i < kLockPairs; ++i) {
       platform::DosHandle handle = 0;
+      // Refused opens wait as the engine's holding of a control file does.
       platform::DosError error;
+      long pause = 20'000;
       while ((error = platform::DosOpen(path, 0x12, &handle)) == platform::dos::kSharingViolation) {
+        timespec wait{0, pause};
+        nanosleep(&wait, nullptr);
+        pause = std::min(pause * 2, 20'000'000L);
       }
       Must(error == platform::dos::kOk, "opening the peer file");
       uint32_t done = 0;

@@ -12,6 +12,7 @@
 //   answer:WORD       answers the lock-conflict question with retry or cancel from now on
 //   wait              prints "waiting" and reads a line from standard input
 //   increment:N:ROWS  N locked read-increment-write updates, over the rows C1 .. C<ROWS> in turn
+//   add:PREFIX:N      adds the rows PREFIX1 .. PREFIXN
 //   close             DB_CLOSETABLE;  exit  DB_EXIT;  crash  ends the process without DB_EXIT
 //   deleteuser:NAME   DBNET_DELETEUSER
 // Message boxes are printed as "box [<caption>] <text>"; the engine's reports as "warning".
@@ -131,6 +132,16 @@ struct Worker {
       int done = 0;
       for (int i = 0; i < times; ++i) {
         if (Increment("C" + std::to_string(i % rows + 1))) ++done;
+      }
+      return done;
+    }
+    if (verb == "add") {
+      const int times = std::stoi(part.at(2));
+      int done = 0;
+      for (int i = 1; i <= times; ++i) {
+        const std::string id = part.at(1) + std::to_string(i);
+        const std::string values = "ID = ^" + id + "^, NAME = ^" + id + "^, COUNT = 0";
+        if (DB_ADDROW(user, table, values.c_str()) == 1) ++done;
       }
       return done;
     }

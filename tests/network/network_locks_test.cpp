@@ -267,3 +267,84 @@ TEST_F(NetworkTest, MonitorReadsCopyTheImageOrSayTheBufferIsTooSmall) {
 
 }  // namespace
 }  // namespace k8test
+
+namespace k8test {
+namespace {
+
+// Kinds (KIND C 4, primary key) and Items (ID C 4, primary key; KIND C 4 -> Kinds), both with
+// rows, in the database directory; two network sessions of this process open both tables.
+class IntegrityLocksTest : public NetworkTest {
+ protected:
+  void SetUp() override {
+    NetworkTest::SetUp();
+    const K8USER user = DB_INIT("MAKER", 0);
+    ASSERT_NE(user, 0);
+    const std::string file = database_.file("SHOP.SC");
+    const K8CAT catalog = DB_CREATECATALOG(user, "SHOP", file.c_str());
+    const K8TDEF kinds =
+        DB_DEFINETABLE(user, catalog, "Kinds", "KINDS.DBF", "KIND", kNdxDbase3, nullptr);
+    ASSERT_EQ(DB_DEFINECOLUMN(user, kinds, "KIND", 1, 4, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINEPK(user, kinds, "KIND"), 1);
+    const K8TDEF items =
+        DB_DEFINETABLE(user, catalog, "Items", "ITEMS.DBF", "ITEM", kNdxDbase3, nullptr);
+    ASSERT_EQ(DB_DEFINECOLUMN(user, items, "ID", 1, 4, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user, items, "KIND", 1, 4, 0, "", 3), 1);
+    ASSERT_EQ(DB_DEFINEPK(user, items, "ID"), 1);
+    ASSERT_EQ(DB_DEFINEFK(user, items, "KIND", "Kinds", 0x04 | 0x20), 1);
+    ASSERT_EQ(DB_WRITECATALOG(user, catalog), 1);
+    ASSERT_EQ(DB_LOADCATALOG(user, "SHOP", file.c_str()), 1);
+    ASSERT_EQ(DB_OPENCATALOG(user, "SHOP"), 1);
+    const K8TABLE table = DB_OPENTABLE(user, "Kinds");
+    ASSERT_EQ(DB_ADDROW(user, table, "KIND = ^A^"), 1);
+    DB_EXIT(user);
+    for (K8USER* session : {&ann_, &bob_}) {
+      *session = DBNET_INIT(session == &ann_ ? "ANN" : "BOB", control_.path().c_str(), 10);
+      ASSERT_NE(*session, 0);
+      DB_SETWARNINGPROC(*session, &RecordWarnings);
+      ASSERT_EQ(DB_LOADCATALOG(*session, "SHOP", file.c_str()), 1);
+      ASSERT_EQ(DB_OPENCATALOG(*session, "SHOP"), 1);
+    }
+  }
+  void TearDown() override {
+    DB_EXIT(bob_);
+    DB_EXIT(ann_);
+  }
+
+  K8USER ann_ = 0;
+  K8USER bob_ = 0;
+};
+
+TEST_F(IntegrityLocksTest, ParentCheckMeetsAnotherUsersUpdateLockOnTheParentRow) {
+  MessageBoxRecorder boxes(platform::IDCANCEL);
+  const K8TABLE kinds = DB_OPENTABLE(ann_, "Kinds");
+  ASSERT_NE(kinds, 0);
+  ASSERT_EQ(DB_GETROWBYREF(ann_, kinds, "A   "), 1);
+  ASSERT_EQ(DBNET_READROWLOCKED(ann_, kinds, 3), 1);
+
+  const K8TABLE items = DB_OPENTABLE(bob_, "Items");
+  ASSERT_NE(items, 0);
+  ReportedMessages().clear();
+  EXPECT_EQ(DB_ADDROW(bob_, items, "ID = ^I1^, KIND = ^A^"), 0);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_NE(boxes.boxes()[0].text.find("User \"ANN\" is holding a conflicting lock."),
+            std::string::npos);
+  EXPECT_EQ(DBNET_USERCANCELLED(bob_), 1);
+  EXPECT_TRUE(ReportedMessages().empty()) << ReportedMessages().front();
+
+  // Once ANN lets the row go, the check passes; the parent table's temporary lock is gone
+  // again, and BOB's instance stands on the new row under its read lock.
+  ASSERT_EQ(DB_CLOSETABLE(ann_, kinds), 1);
+  boxes.clear();
+  EXPECT_EQ(DB_ADDROW(bob_, items, "ID = ^I1^, KIND = ^A^"), 1);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_EQ(FileBytes("Locks.dat"),
+            [] {
+              Bytes all = LockRecord(0x11, 0, 2, 2, 0);
+              const Bytes row = LockRecord(2, 0, 2, 2, 1);
+              all.insert(all.end(), row.begin(), row.end());
+              return all;
+            }());
+}
+
+}  // namespace
+}  // namespace k8test

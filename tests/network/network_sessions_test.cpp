@@ -55,7 +55,14 @@ TEST_F(NetworkTest, RowLockHeldByAnotherProcessAsksAndCancelDeclines) {
   MakeCounters(3);
   WorkerProcess* ann = Start("ANN", {"init", "open", "row:C1", "readlocked:3", "wait", "exit"});
   ASSERT_EQ(ann->ReadUntil("waiting"), "waiting") << ann->Transcript();
-  // Table 1 under the open lock 0x11, row 1 under the update lock, both of user 1.
+  // The table is registered under its data file's full path as table 1 ...
+  Bytes table(80, 0);
+  const std::string key = database_.file("COUNTERS.DBF");
+  ASSERT_LT(key.size(), 80u);
+  std::copy(key.begin(), key.end(), table.begin());
+  table.insert(table.end(), {1, 0});
+  EXPECT_EQ(FileBytes("Tables.dat"), table);
+  // ... under the open lock 0x11, and row 1 under the update lock, both of user 1.
   EXPECT_EQ(FileBytes("Locks.dat"), Joined({LockRecord(0x11, 0, 1, 1, 0), LockRecord(3, 0, 1, 1, 1)}));
 
   WorkerProcess* bob =

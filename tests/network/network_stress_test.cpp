@@ -1,5 +1,6 @@
 // Eight processes update shared counter rows, each update a locked read-increment-write; every
-// counter ends with exactly its count, and the table walked by either index agrees.
+// counter ends with exactly its count, and the table walked by either index agrees. Two
+// processes adding rows at once lose none.
 #include <cstdlib>
 
 #include "network_fixture.h"
@@ -54,6 +55,24 @@ TEST_F(NetworkTest, EightProcessesIncrementSharedCountersWithoutLosingAnUpdate) 
                 std::to_string(each) + ")";
   }
   EXPECT_EQ(output, expected + "]\n");
+}
+
+// Two processes append at once: each append waits for the record number the other is adding
+// and takes the grown file and its indexes again, so no row or index entry is lost.
+TEST_F(NetworkTest, TwoProcessesAddingAtOnceLoseNoRowAndNoIndexEntry) {
+  MakeCounters(1);
+  WorkerProcess* a = Start("A", {"init", "open", "answer:retry", "add:A:40", "exit"});
+  WorkerProcess* b = Start("B", {"init", "open", "answer:retry", "add:B:40", "exit"});
+  EXPECT_EQ(a->ReadUntil("add"), "add:A:40 40") << a->Transcript();
+  EXPECT_EQ(b->ReadUntil("add"), "add:B:40 40") << b->Transcript();
+  EXPECT_EQ(a->Finish(), 0);
+  EXPECT_EQ(b->Finish(), 0);
+  int32_t rows = 0;
+  const std::map<std::string, int32_t> byKey = Counts("ID", &rows);
+  EXPECT_EQ(rows, 81);
+  EXPECT_EQ(byKey.size(), 81u);
+  EXPECT_EQ(Counts("NAME"), byKey);
+  for (const char* id : {"C1", "A1", "A40", "B1", "B40"}) EXPECT_EQ(byKey.count(id), 1u) << id;
 }
 
 }  // namespace

@@ -146,7 +146,6 @@ void ControlFile::Release() {
   if (handle_ != 0) platform::DosClose(handle_);
   handle_ = 0;
   image_.clear();
-  image_.shrink_to_fit();
   held_ = false;
 }
 

@@ -73,11 +73,7 @@ void NetworkSession::SetConflict(Session& session, std::optional<uint16_t> holde
   // The name is a courtesy for the question: a lookup that fails reports nothing.
   users_.SetReportFlag(false);
   WithFile(session, users_, false, [&] {
-    std::vector<UserRecord> records;
-    ReadUsers(session, users_, &records);
-    for (const UserRecord& record : records) {
-      if (record.number == *holder) conflictingUser = record.name;
-    }
+    conflictingUser = FindUserName(users_, *holder);
     return true;
   });
   users_.SetReportFlag(true);
@@ -109,12 +105,7 @@ bool NetworkSession::RegisterTable(Session& session, const std::string& key, uin
       }
       used.push_back(n);
     }
-    std::sort(used.begin(), used.end());
-    uint16_t free = 1;
-    for (uint16_t n : used) {
-      if (n == free) ++free;
-      else if (n > free) break;
-    }
+    const uint16_t free = SmallestFreeNumber(std::move(used));
     uint8_t* record = tables_.AppendRecord();
     std::copy(key.begin(), key.end(), record + tables::kKeyOffset);
     WriteLE16(record + tables::kNumberOffset, free);

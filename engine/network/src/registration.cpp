@@ -13,6 +13,9 @@
 namespace k8::network {
 namespace {
 
+// Rounds of waiting for a busy Users.dat at the start (each as long as one holding waits).
+constexpr int kStartHoldRounds = 5;
+
 // The tag file is held with deny-read sharing for the whole session.
 constexpr uint8_t kTagMode = platform::kAccessReadWrite | platform::kShareDenyRead;  // 0x32
 
@@ -30,19 +33,6 @@ bool TagFileHeld(const NetworkSession& network, const std::string& name) {
   const platform::DosError error = platform::DosOpen(TagPath(network, name), kTagMode, &handle);
   if (error == platform::dos::kOk) platform::DosClose(handle);
   return error == platform::dos::kSharingViolation;
-}
-
-// The smallest positive number no record uses.
-uint16_t SmallestFreeNumber(const std::vector<UserRecord>& records) {
-  std::vector<uint16_t> used;
-  for (const UserRecord& record : records) used.push_back(record.number);
-  std::sort(used.begin(), used.end());
-  uint16_t free = 1;
-  for (uint16_t n : used) {
-    if (n == free) ++free;
-    else if (n > free) break;
-  }
-  return free;
 }
 
 // Removes a stale session's locks and registration (Users.dat held by the caller).
@@ -91,6 +81,25 @@ bool ReadUsers(Session& session, const ControlFile& users, std::vector<UserRecor
     records->push_back(std::move(user));
   }
   return true;
+}
+
+uint16_t SmallestFreeNumber(std::vector<uint16_t> used) {
+  std::sort(used.begin(), used.end());
+  uint16_t free = 1;
+  for (uint16_t n : used) {
+    if (n == free) ++free;
+    else if (n > free) break;
+  }
+  return free;
+}
+
+std::string FindUserName(const ControlFile& users, uint16_t number) {
+  for (size_t i = 0; i < users.RecordCount(); ++i) {
+    if (ReadLE16(users.Record(i) + users::kNumberOffset) != number) continue;
+    const auto* record = reinterpret_cast<const char*>(users.Record(i));
+    return std::string(record, strnlen(record, kMaxUserNameLength));
+  }
+  return std::string();
 }
 
 std::optional<uint16_t> FindUserNumber(const ControlFile& users, std::string_view name) {
@@ -173,7 +182,9 @@ bool RegisterUser(Session& session, NetworkSession& network, const std::string& 
         return false;
       }
     }
-    const uint16_t number = SmallestFreeNumber(records);
+    std::vector<uint16_t> used;
+    for (const UserRecord& record : records) used.push_back(record.number);
+    const uint16_t number = SmallestFreeNumber(std::move(used));
     uint8_t* record = network.users().AppendRecord();
     std::copy(name.begin(), name.end(), record + users::kNameOffset);
     WriteLE16(record + users::kNumberOffset, number);
@@ -214,8 +225,14 @@ HANDLE16 StartNetworkSession(const char* userId, const char* controlDirectory,
 
   // Users.dat stays held from the capacity check to the registration, so that sessions starting
   // at the same time cannot choose the same name or number.
+  // No question can be asked yet: a busy Users.dat is waited for a few rounds longer.
+  bool held = false;
+  for (int round = 0; round < kStartHoldRounds && !held; ++round) {
+    held = network.HoldFile(session, network.users());
+    if (!held && !network.conflict) break;
+  }
   bool joined = false;
-  if (network.HoldFile(session, network.users())) {
+  if (held) {
     joined = JoinControlDirectory(session, network, maxUsers);
     if (joined) {
       joined = network.users().WriteBack(session);

@@ -35,6 +35,12 @@ bool ClaimTagFile(Session& session, NetworkSession& network, const std::string& 
 // Appends the session's record with the smallest free user number (Users.dat held).
 bool RegisterUser(Session& session, NetworkSession& network, const std::string& name);
 
+// The smallest positive number not among `used` (user and table numbers).
+uint16_t SmallestFreeNumber(std::vector<uint16_t> used);
+
+// The name registered under the user number (Users.dat held), empty when none.
+std::string FindUserName(const ControlFile& users, uint16_t number);
+
 // Removes the user's record from a held Users.dat; false when there is none.
 bool RemoveUserRecord(ControlFile& users, std::string_view name);
 

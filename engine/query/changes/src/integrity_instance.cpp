@@ -6,6 +6,7 @@
 
 #include "catalog/catalog_opening.h"
 #include "frame/warnings.h"
+#include "query/table_network.h"
 #include "query/table_open.h"
 #include "storage/journal_session.h"
 
@@ -54,6 +55,7 @@ TemporaryInstance::~TemporaryInstance() { Close(); }
 
 void TemporaryInstance::Close() {
   if (!instance_) return;
+  ReleaseTemporaryLocks(session_, *instance_);
   instance_->bindings.clear();
   if (instance_->cursor) instance_->cursor->Close(session_);
   instance_->cursor.reset();
@@ -94,6 +96,7 @@ bool TemporaryInstance::Open(catalog::TableDefinition& table) {
     binding.baseCursor = cursor_;
     instance_->bindings.push_back(std::move(binding));
   }
+  if (!LockTemporaryInstance(session_, *instance_)) return false;
   if (!catalog::BuildMissingIndexFiles(session_, table)) return false;
   if (!cursor.OpenIndexes(session_)) {
     AddMessage(session_, "Indexing error opening table");

@@ -8,6 +8,7 @@
 #include "query/integrity_instance.h"
 #include "query/row_change.h"
 #include "query/table_keys.h"
+#include "query/table_network.h"
 #include "storage/table_file.h"
 #include "query/table_failures.h"
 #include "query/value_text.h"
@@ -136,6 +137,7 @@ bool CheckRowForAdding(Session& session, TableInstance& instance) {
       CheckParents(session, instance)) {
     return true;
   }
+  if (DeclinedLockRetry(session)) return false;
   AddMessage(session, "Adding row to the " + InQuotes(instance.definition->name) +
                           " table would violate referential integrity restrictions.");
   return false;
@@ -149,6 +151,7 @@ bool CheckRowForUpdating(Session& session, TableInstance& instance) {
     ok = ApplyChildRulesForUpdate(session, instance, keys.storedKey);
   }
   if (ok) return true;
+  if (DeclinedLockRetry(session)) return false;
   AddMessage(session, "Updating row in the " + InQuotes(instance.definition->name) +
                           " table would violate referential integrity restrictions.");
   return false;

@@ -13,7 +13,6 @@
 #include "query/values_expression.h"
 #include "storage/journal_session.h"
 #include "storage/table_file.h"
-#include "query/table_failures.h"
 
 namespace k8::query {
 namespace {
@@ -54,13 +53,7 @@ bool CheckAndWrite(Session& session, TableInstance& instance, const char* writeS
 }  // namespace
 
 TableCursor* ChangedTableCursor(Session& session, TableInstance& instance) {
-  TableCursor* cursor = instance.cursor ? instance.cursor->CursorForTable(*instance.definition)
-                                        : nullptr;
-  if (cursor == nullptr || cursor->dataFile() == nullptr) {
-    InternalFailure(session, failure::kMoveWithoutDataFile);
-    return nullptr;
-  }
-  return cursor;
+  return OwnBaseCursor(session, instance);
 }
 
 bool AddRow(Session& session, TableInstance& instance, const catalog::TextArg& values,
@@ -82,8 +75,10 @@ bool AddRow(Session& session, TableInstance& instance, const catalog::TextArg& v
   }
   std::vector<TableCursor*> autoKeyTables;
   if (!PrepareRowForAdding(session, instance, &autoKeyTables)) return false;
-  if (checkIntegrity && !CheckRowForAdding(session, instance)) return false;
+  // In a network session the record number comes first: while this session holds it, no other
+  // appender writes the table's files, so the checks below read them whole.
   if (!LockRowToAppend(session, instance)) return false;
+  if (checkIntegrity && !CheckRowForAdding(session, instance)) return false;
   if (!AppendRecord(*file) || !WriteAutoKeyCounters(session, autoKeyTables)) return false;
   return !positionOnRow || PositionOnLastRecord(session, instance);
 }

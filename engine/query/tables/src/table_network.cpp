@@ -9,6 +9,7 @@
 #include "query/table_cursor.h"
 #include "query/table_failures.h"
 #include "query/table_locks.h"
+#include "storage/journal_session.h"
 #include "storage/table_file.h"
 
 namespace k8::query {
@@ -77,7 +78,47 @@ bool MoveRowLock(Session& session, TableLocks& locks, CursorLocks& held, uint32_
   return true;
 }
 
-// The cursor of the instance's own base table, with its data file open.
+// The record the data file stands on, 0 for none.
+uint32_t CurrentRecordOf(DbfTable& file) {
+  const int32_t record = RecordNumber(file);
+  return record >= 1 && record <= RecordCount(file) ? static_cast<uint32_t>(record) : 0;
+}
+
+// Registers every base table of the instance and places the table lock 0x11 on it; with
+// sessionLockServes, a lock the session holds on the table already stands in for it.
+bool RegisterAndLockTables(Session& session, TableInstance& instance, bool sessionLockServes) {
+  TableLocks* locks = TableLocksOf(session);
+  if (locks == nullptr) return true;
+  for (TableCursor* cursor : BaseCursors(instance)) {
+    CursorLocks& held = cursor->networkLocks();
+    const std::string key = TableKey(cursor->table());
+    if (!UntilLocked(session, *locks,
+                     [&] { return locks->RegisterTable(session, key, &held.tableNumber); })) {
+      return false;
+    }
+    uint8_t own = 0;
+    if (sessionLockServes &&
+        !UntilLocked(session, *locks,
+                     [&] { return locks->FindOwn(session, held.tableNumber, 0, &own); })) {
+      return false;
+    }
+    if (own != 0) {
+      held.tableLock = own;
+      continue;
+    }
+    if (!UntilLocked(session, *locks, [&] {
+          return locks->Acquire(session, held.tableNumber, 0, kOpenTableLockType);
+        })) {
+      return false;
+    }
+    held.tableLock = kOpenTableLockType;
+    held.tableLockTaken = true;
+  }
+  return true;
+}
+
+}  // namespace
+
 TableCursor* OwnBaseCursor(Session& session, TableInstance& instance) {
   TableCursor* cursor = instance.cursor ? instance.cursor->CursorForTable(*instance.definition)
                                         : nullptr;
@@ -88,30 +129,24 @@ TableCursor* OwnBaseCursor(Session& session, TableInstance& instance) {
   return cursor;
 }
 
-// The record the data file stands on, 0 for none.
-uint32_t CurrentRecordOf(DbfTable& file) {
-  const int32_t record = RecordNumber(file);
-  return record >= 1 && record <= RecordCount(file) ? static_cast<uint32_t>(record) : 0;
+bool LockTablesAtOpen(Session& session, TableInstance& instance) {
+  return RegisterAndLockTables(session, instance, false);
 }
 
-}  // namespace
+bool LockTemporaryInstance(Session& session, TableInstance& instance) {
+  return RegisterAndLockTables(session, instance, true);
+}
 
-bool LockTablesAtOpen(Session& session, TableInstance& instance) {
+void ReleaseTemporaryLocks(Session& session, TableInstance& instance) {
   TableLocks* locks = TableLocksOf(session);
-  if (locks == nullptr) return true;
+  if (locks == nullptr) return;
   for (TableCursor* cursor : BaseCursors(instance)) {
     CursorLocks& held = cursor->networkLocks();
-    if (!locks->RegisterTable(session, TableKey(cursor->table()), &held.tableNumber)) {
-      return false;
-    }
-    if (!UntilLocked(session, *locks, [&] {
-          return locks->Acquire(session, held.tableNumber, 0, kOpenTableLockType);
-        })) {
-      return false;
-    }
-    held.tableLock = kOpenTableLockType;
+    if (held.tableNumber == 0) continue;
+    if (held.row != 0) locks->Release(session, held.tableNumber, held.row);
+    if (held.tableLockTaken) locks->Release(session, held.tableNumber, 0);
+    held = CursorLocks();
   }
-  return true;
 }
 
 void ReleaseLocksAtClose(Session& session, TableInstance& instance) {
@@ -145,6 +180,12 @@ bool LockFoundRow(Session& session, TableCursor& cursor) {
   return !fresh || GoToRecord(file, static_cast<int32_t>(row));
 }
 
+bool LockCurrentRow(Session& session, TableInstance& instance) {
+  if (TableLocksOf(session) == nullptr) return true;
+  TableCursor* cursor = OwnBaseCursor(session, instance);
+  return cursor != nullptr && LockFoundRow(session, *cursor);
+}
+
 bool LockRowForUpdate(Session& session, TableInstance& instance, bool reread) {
   TableLocks* locks = TableLocksOf(session);
   if (locks == nullptr) return true;
@@ -159,7 +200,15 @@ bool LockRowForUpdate(Session& session, TableInstance& instance, bool reread) {
     if (!locks->UserCancelled()) AddMessage(session, "Current row is not locked for update.");
     return false;
   }
-  return !(fresh && reread) || GoToRecord(file, static_cast<int32_t>(row));
+  if (!fresh) return true;
+  // The index files may have grown under other users' changes since they were read.
+  if (!TakeChangedFilesAgain(session, file)) return false;
+  if (reread) return GoToRecord(file, static_cast<int32_t>(row));
+  // The buffer holds the caller's values; only the index positions are found again.
+  const std::vector<uint8_t> values = file.recordBytes();
+  if (!GoToRecord(file, static_cast<int32_t>(row))) return false;
+  std::copy(values.begin(), values.end(), file.recordBuffer());
+  return true;
 }
 
 bool LockRowToAppend(Session& session, TableInstance& instance) {
@@ -171,15 +220,16 @@ bool LockRowToAppend(Session& session, TableInstance& instance) {
   if (held.tableNumber == 0) return true;
   DbfTable& file = *cursor->dataFile();
   for (;;) {
-    // Other users may have appended since the count was last taken.
-    file.RefreshRecordCount();
+    // Other users may have appended since the count was last taken, their index entries with
+    // their rows.
+    if (!TakeChangedFilesAgain(session, file)) return false;
     const auto row = static_cast<uint32_t>(RecordCount(file) + 1);
     bool fresh = false;
     if (!MoveRowLock(session, *locks, held, row, kRowUpdateLockType, &fresh)) {
       if (!locks->UserCancelled()) AddMessage(session, "Current row is not locked for update.");
       return false;
     }
-    file.RefreshRecordCount();
+    if (!TakeChangedFilesAgain(session, file)) return false;
     if (static_cast<uint32_t>(RecordCount(file) + 1) == row) return true;
   }
 }

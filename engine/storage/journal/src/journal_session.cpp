@@ -139,6 +139,24 @@ bool SetJournalMode(Session& session, DbfTable& table, bool on) {
   return entered;
 }
 
+bool TakeChangedFilesAgain(Session& session, DbfTable& table) {
+  if (Journal* journal = RunningJournal(session); journal != nullptr && table.journaled()) {
+    bool ok = journal->Reopen(table.journalFileNumber());
+    for (int slot = 1; ok && slot <= kMaxIndexSlots; ++slot) {
+      TableIndex* index = table.IndexAt(slot);
+      if (index != nullptr && index->File().journaled()) {
+        ok = journal->Reopen(index->File().journalFileNumber());
+      }
+    }
+    if (!ok) {
+      AddMessage(session, journal->LastMessage());
+      return false;
+    }
+  }
+  TakeFilesAgain(table);
+  return true;
+}
+
 bool EnlistTableFile(Session& session, DbfTable& table) {
   std::vector<DbfTable*>& tables = TransactionOf(session).tables;
   if (std::find(tables.begin(), tables.end(), &table) == tables.end()) tables.push_back(&table);

@@ -14,10 +14,15 @@ namespace k8::query {
 struct CursorLocks {
   uint16_t tableNumber = 0;  // 0: not registered (a single-user session)
   uint8_t tableLock = 0;
+  bool tableLockTaken = false;  // placed by this cursor (a temporary instance may find one)
   uint32_t row = 0;  // the current row's lock (0: none)
   uint8_t rowType = 0;
   std::vector<uint32_t> keptRows;  // update locks written inside the running transaction
 };
+
+// The cursor of the instance's own base table, with its data file open (internal failure
+// otherwise).
+TableCursor* OwnBaseCursor(Session& session, TableInstance& instance);
 
 // Opening: registers every base table of the instance and places the table lock 0x11 on each
 // (asking the lock-conflict question on a conflict).
@@ -26,9 +31,17 @@ bool LockTablesAtOpen(Session& session, TableInstance& instance);
 // stay until it ends).
 void ReleaseLocksAtClose(Session& session, TableInstance& instance);
 
+// A temporary instance of the integrity rules: registers its table and places the table lock
+// 0x11 unless the session holds a lock on the table already; at its close it gives back its row
+// lock and the table lock it placed.
+bool LockTemporaryInstance(Session& session, TableInstance& instance);
+void ReleaseTemporaryLocks(Session& session, TableInstance& instance);
+
 // Locks the row the cursor found for reading, by the type its table lock asks for; the row is
 // read again when the lock is new. False when the lock is refused and not retried.
 bool LockFoundRow(Session& session, TableCursor& cursor);
+// The instance's base table's current row under the read lock of LockFoundRow.
+bool LockCurrentRow(Session& session, TableInstance& instance);
 // The current row of the instance's base table under the session's update lock (a refusal adds
 // "Current row is not locked for update."). reread: the row is read again when the lock is new.
 bool LockRowForUpdate(Session& session, TableInstance& instance, bool reread);

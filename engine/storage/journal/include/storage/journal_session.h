@@ -57,6 +57,12 @@ void RollbackOnSessionEnd(Session& session);
 // switched adds the journal's message and stops (the files after it stay outside).
 bool SetJournalMode(Session& session, DbfTable& table, bool on);
 
+// Another process changed the table's files (a network session has just been given a lock): the
+// sizes the running journal sees for the data and index files are taken from the disk again,
+// then the record count and the index headers. The index positions are lost; the caller moves
+// to a record afterwards. False after the journal's message.
+bool TakeChangedFilesAgain(Session& session, DbfTable& table);
+
 // The table file takes part in the session's transactions; switched in at once when one runs.
 bool EnlistTableFile(Session& session, DbfTable& table);
 // The table file no longer takes part (call before destroying it).
