@@ -1,4 +1,7 @@
-/* K8DBN200: the relational database engine on dBase files, as a flat C API.
+/** @file K8DBN200.h
+ * K8DBN200: the relational database engine on dBase files, as a flat C API.
+ * A first program: docs/getting-started.md; the text languages: the other pages in docs/; the
+ * named values of the integer arguments: K8DBN200_constants.h; a C++ layer: k8db.hpp.
  *
  * Every call but the few noted takes the user handle returned by DB_INIT first. Results are
  * 16-bit: 0 means failure (the failure has been put into the session's warnings text and shown
@@ -10,6 +13,8 @@
 #define K8DBN200_H
 
 #include <stdint.h>
+
+#include "K8DBN200_constants.h"
 
 #if defined(__GNUC__)
 #define K8_API __attribute__((visibility("default")))
@@ -43,226 +48,541 @@ typedef void (*K8WarningProc)(const char* text);
 typedef void (*K8ReportWarningProc)(const char* text);
 typedef int16_t (*K8ReportTextProc)(K8USER user, K8TABLE table, char* buffer500);
 
-/* Sessions, reporting and settings */
+/** @defgroup sessions Sessions, reporting and settings
+ * Every program starts a session with DB_INIT and ends it with DB_EXIT; every other call takes
+ * the user handle first (the few without are noted). A failing call returns 0 and puts its
+ * messages into the session: with error handling enabled (the default) they are shown at once,
+ * to the warning procedure when one is installed, else in a message box with the caption "RDBMS".
+ * A program without a GUI gets the box as one line on stderr: K8 MessageBox [RDBMS]: <text>,
+ * answered by its default button (K8_MSGBOX_ANSWER=ok|cancel|yes|no|retry|abort|ignore chooses).
+ * Defaults of a new session: date format "YYYYMMDD", error handling enabled, no warning
+ * procedure, the engine's own notify window.
+ * @{ */
+/** Starts a session for the user id (1 to 8 characters) and returns its user handle, or 0.
+ * mode: K8Init_SingleUser (a second live session with the same id, compared without case, is
+ * refused) or K8Init_Network (no id check; what DBNET_INIT uses). Failures always show a message
+ * box (on stderr in a program without a GUI), e.g. "Invalid Session Code." for another mode.
+ */
 K8_API K8USER DB_INIT(const char* userId, int16_t mode);                                 /* 1 */
+/** Sets the session's work directory (the engine's temporary and work files go there). Returns 1,
+ * or 0 with "Directory "<directory>" is invalid." when no file can be made in it.
+ */
 K8_API int16_t DB_SETWORKDIRECTORY(K8USER user, const char* directory);                  /* 2 */
+/** Sets the session's default date format (see docs/dates.md; the default is "YYYYMMDD"), used
+ * for dates in values expressions, conditions and DB_PUTDATE/DB_VALIDDEFAULTDATE. 1, or 0 with the
+ * format's reason reported.
+ */
 K8_API int16_t DB_SETDEFAULTDATEFORMAT(K8USER user, const char* format);                 /* 3 */
+/** Sends the progress notifications WM_USER+502 to WM_USER+505 of long operations to window
+ * (0: none; the default is the engine's own window, which shows the busy window in a GUI program).
+ * Returns 1.
+ */
 K8_API int16_t DB_SETNOTIFYWINDOW(K8USER user, K8HWND window);                           /* 4 */
+/** Installs the procedure that receives the session's warnings text instead of a message box:
+ * called with the whole text, messages separated by a line of 47 "-" between CR LF pairs. NULL
+ * goes back to message boxes. Returns 1.
+ */
 K8_API int16_t DB_SETWARNINGPROC(K8USER user, K8WarningProc proc);                       /* 5 */
+/** enable 1 (the default): each failure shows its messages at once (warning procedure or box).
+ * enable 0: messages collect in the session until DB_WARNING or DB_CLEARWARNINGS.
+ */
 K8_API void DB_ENABLEERRORHANDLING(K8USER user, int16_t enable);                         /* 6 */
+/** Shows the collected messages now (warning procedure or box) and clears them. */
 K8_API void DB_WARNING(K8USER user);                                                     /* 7 */
+/** Discards the collected messages. */
 K8_API void DB_CLEARWARNINGS(K8USER user);                                               /* 8 */
+/** Ends the session: closes its tables, unloads its catalogs, rolls back a running transaction,
+ * releases everything it owns. 1, or 0 (silently) when the handle is not a live session.
+ */
 K8_API int16_t DB_EXIT(K8USER user);                                                     /* 55 */
+/** Adds the caller's text to the session's messages as a message of its own. */
 K8_API void DB_ADDWARNING(K8USER user, const char* text);                                /* 56 */
+/** Writes the session's user id to buffer (K8Size_Name bytes). Returns 1. */
 K8_API int16_t DB_K8GETUSERID(K8USER user, char* buffer);                                /* 134 */
+/** 1 for a session made by DBNET_INIT, else 0 (also for an invalid handle). */
 K8_API int16_t DB_ISNETWORK(K8USER user);                                                /* 151 */
 
-/* Dates */
+/** @} */
+
+/** @defgroup dates Dates
+ * Stored dates are "YYYYMMDD" (empty for no date); texts in and out follow a date format
+ * (docs/dates.md).
+ * @{ */
+/** 1 when format is a valid date format; else 0 with the reason in error (K8Size_Message bytes,
+ * may be NULL). No session, nothing reported.
+ */
 K8_API int16_t DB_VALIDDATEFORMAT(const char* format, char* error);                     /* 111 */
+/** 1 when date is a valid date written in format; else 0 with the reason in error
+ * (K8Size_Message bytes, may be NULL), e.g. "Date is empty.". Nothing is reported.
+ */
 K8_API int16_t DB_VALIDDATE(K8USER user, const char* date, const char* format,
                             char* error);                                               /* 112 */
+/** As DB_VALIDDATE with the session's default date format. */
 K8_API int16_t DB_VALIDDEFAULTDATE(K8USER user, const char* date, char* error);         /* 113 */
 
-/* Schema definition */
+/** @} */
+
+/** @defgroup definition Schema definition
+ * A new catalog: DB_CREATECATALOG, DB_DEFINETABLE and DB_DEFINECOLUMN for each table,
+ * DB_DEFINEPK (required), DB_DEFINEFK and DB_DEFINEINDEX, then DB_WRITECATALOG writes the catalog
+ * file. The table files are made when the catalog is opened. Column lists are column names joined
+ * by "+" ("LAST + FIRST"). Limits: catalog names 8 characters, table and column names 40, table
+ * file names 12, index names 5, key width 251 (K8Limit_).
+ * @{ */
+/** Starts a new catalog under definition: catalogName 1 to 8 characters (DOS file-name
+ * characters), catalogFile the catalog file to write (it must not exist yet; it is created empty).
+ * Returns the catalog handle for the definition calls, or 0.
+ */
 K8_API K8CAT DB_CREATECATALOG(K8USER user, const char* catalogName,
                               const char* catalogFile);                                 /* 9 */
+/** Defines a base table: tableName (up to 40 characters, unique in the catalog), tableFile the
+ * data file name (1 to 12 characters, no directory, e.g. "ORDERS.DBF"), indexName the base name of
+ * its index files (1 to 5 characters: index n is <indexName><nnn>.NDX), format a K8Format_ data
+ * format ORed with an index kind (K8Format_dBase4 | K8Format_NDX), oldExtension NULL (the extension
+ * of the old-format data file to convert, if any). Returns the table definition handle, or 0.
+ */
 K8_API K8TDEF DB_DEFINETABLE(K8USER user, K8CAT catalog, const char* tableName,
                              const char* tableFile, const char* indexName, uint16_t format,
                              const char* tablePath);                                    /* 10 */
+/** Defines a derived table stored in the catalog: its rows come from the relational expression
+ * (docs/relational-expressions.md). Returns the table definition handle, or 0.
+ */
 K8_API K8TDEF DB_DEFINEDERIVEDTABLE(K8USER user, K8CAT catalog, const char* tableName,
                                     const char* expression);                            /* 11 */
+/** Adds a column: type a K8ColumnType; width for Character (1-254), Numeric and AutoKey;
+ * decimals for Numeric (width >= decimals + 1); defaultValue up to 40 characters (ignored for
+ * AutoKey); columnId a number unique within the table. Returns 1, or 0.
+ */
 K8_API int16_t DB_DEFINECOLUMN(K8USER user, K8TDEF table, const char* columnName,
                                int16_t type, int16_t width, int16_t decimals,
                                const char* defaultValue, int32_t columnId);             /* 12 */
+/** Sets the primary key to the columns of the column list ("A + B"); every base table needs one.
+ * An index on the columns is made (or an existing one reused). Returns 1, or 0.
+ */
 K8_API int16_t DB_DEFINEPK(K8USER user, K8TDEF table, const char* columns);             /* 13 */
+/** Adds a foreign key: the column list refers to the primary key of referencedTable (checked when
+ * the catalog is written). options: K8FK_ bits, one update rule, one deletion rule, and
+ * K8FK_NullsAllowed (required by the SetDefault rules). Returns 1, or 0.
+ */
 K8_API int16_t DB_DEFINEFK(K8USER user, K8TDEF table, const char* columns,
                            const char* referencedTable, uint16_t options);              /* 14 */
+/** Adds an index on the column list (at most K8Limit_KeyWidth display characters). 1, or 0. */
 K8_API int16_t DB_DEFINEINDEX(K8USER user, K8TDEF table, const char* columns);          /* 15 */
+/** What happens to a text longer than its Character column when data is converted: 1 error,
+ * 2 the column's default, 3 (default) cut to the width. Returns 1.
+ */
 K8_API int16_t DB_SETCHARACTEROVERFLOWS(K8USER user, K8TDEF table, int16_t setting);    /* 16 */
+/** A number too wide for its column on conversion: 1 (default) error, 2 the column's default. 1, or 0.
+ */
 K8_API int16_t DB_SETNUMERICOVERFLOWS(K8USER user, K8TDEF table, int16_t setting);      /* 17 */
+/** A value that does not convert to the column type: 1 (default) error, 2 the column's default. 1, or 0.
+ */
 K8_API int16_t DB_SETCONVERSIONERRORS(K8USER user, K8TDEF table, int16_t setting);      /* 18 */
+/** Checks the definition (primary keys, foreign keys' tables and columns) and writes the
+ * catalog file; the catalog handle is then no longer valid. 1, or 0 with the definition kept.
+ */
 K8_API int16_t DB_WRITECATALOG(K8USER user, K8CAT catalog);                             /* 19 */
+/** Adds the index indexName on the column list to a table of a loaded catalog (the table must
+ * not be open in the session); the index file is built when the table is next opened. The catalog
+ * file is not changed. 1, or 0.
+ */
 K8_API int16_t DB_CREATEINDEX(K8USER user, const char* catalogName, const char* tableName,
                               const char* indexName, const char* columns);              /* 105 */
+/** Removes the index named indexName and deletes its file; an unknown name is not an error. 1, or 0.
+ */
 K8_API int16_t DB_DROPINDEX(K8USER user, const char* catalogName, const char* tableName,
                             const char* indexName);                                     /* 106 */
 
-/* Catalog loading, opening and paths */
+/** @} */
+
+/** @defgroup catalogs Catalog loading, opening and paths
+ * DB_LOADCATALOG reads a catalog file into the session, DB_OPENCATALOG brings the table files
+ * in line with it; then tables can be opened by name.
+ * @{ */
+/** Reads the catalog file into the session under catalogName. 1, or 0. */
 K8_API int16_t DB_LOADCATALOG(K8USER user, const char* catalogName,
                               const char* catalogFile);                                 /* 21 */
+/** Puts the data files of one table of a loaded (not yet opened) catalog in dir (the default is
+ * the catalog file's directory). 1, or 0.
+ */
 K8_API int16_t DB_SETTABLEPATH(K8USER user, const char* tableName, const char* dir);    /* 22 */
+/** As DB_SETTABLEPATH for every table of the catalog. */
 K8_API int16_t DB_SETTABLEPATHALL(K8USER user, const char* catalogName,
                                   const char* dir);                                     /* 23 */
+/** Puts the index files of one table in dir (default: the table's directory). 1, or 0. */
 K8_API int16_t DB_SETINDEXPATH(K8USER user, const char* tableName, const char* dir);    /* 24 */
+/** As DB_SETINDEXPATH for every table of the catalog. */
 K8_API int16_t DB_SETINDEXPATHALL(K8USER user, const char* catalogName,
                                   const char* dir);                                     /* 25 */
+/** Opens a loaded catalog: creates missing table files, restructures changed tables, builds
+ * missing indexes. Opening an opened catalog again returns 1. 1, or 0.
+ */
 K8_API int16_t DB_OPENCATALOG(K8USER user, const char* catalogName);                    /* 26 */
+/** Removes the catalog from the session (close its tables first). 1, or 0. */
 K8_API int16_t DB_UNLOADCATALOG(K8USER user, const char* catalogName);                  /* 27 */
+/** Adds a derived table to a loaded catalog for this session only (not written to the catalog
+ * file): its rows come from the relational expression. 1, or 0.
+ */
 K8_API int16_t DB_CREATEDERIVEDTABLE(K8USER user, const char* catalogName,
                                      const char* tableName, const char* expression);    /* 28 */
+/** Removes a derived table made by DB_CREATEDERIVEDTABLE. 1, or 0. */
 K8_API int16_t DB_DROPTABLE(K8USER user, const char* tableName);                        /* 59 */
+/** 1 when the catalog is loaded and opened (it stays so; DB_UNLOADCATALOG removes it). */
 K8_API int16_t DB_CLOSECATALOG(K8USER user, const char* catalogName);                   /* 88 */
 
-/* Schema listing */
+/** @} */
+
+/** @defgroup listing Schema listing
+ * The schema of a loaded catalog as readable text.
+ * @{ */
+/** Writes the schema listing of a loaded catalog to outputFile as text. 1, or 0. */
 K8_API int16_t DB_WRITESCHEMATEXTFILE(K8USER user, const char* catalogName,
                                       const char* outputFile);                          /* 20 */
+/** Draws the schema listing on printTarget, a printer device context whose document and first
+ * page the caller has started (it ends further pages itself, not the last). 1, or 0.
+ */
 K8_API int16_t DB_PRINTSCHEMATEXT(K8USER user, const char* catalogName,
                                   uint16_t printTarget);                                /* 110 */
 
-/* Schema queries */
+/** @} */
+
+/** @defgroup queries Schema queries
+ * Columns of open tables by 1-based position. The DB_K8... calls work on table definition
+ * handles (DB_K8TABLEHANDLE) without a session.
+ * @{ */
+/** The number of visible columns of an open table, or 0. */
 K8_API int16_t DB_NUMCOLUMNS(K8USER user, K8TABLE table);                               /* 50 */
+/** Fills the list box with the table names of the catalog (any live session). No session checks.
+ */
 K8_API void DB_LOADLISTBOX_TABLES(const char* catalogName, K8HWND listBox);             /* 57 */
+/** Fills the list box with the column names of the table. No session checks. */
 K8_API void DB_LOADLISTBOX_COLUMNS(const char* tableName, K8HWND listBox);              /* 58 */
+/** Writes the name of column position (1-based) to buffer (K8Size_Name bytes). 1, or 0. */
 K8_API int16_t DB_COLUMNNAME(K8USER user, K8TABLE table, int16_t position, char* buffer); /* 60 */
+/** Stores the display width of column position in *width. 1, or 0. */
 K8_API int16_t DB_COLUMNWIDTH(K8USER user, K8TABLE table, int16_t position,
                               int16_t* width);                                          /* 61 */
+/** Stores the K8ColumnType of column position in *type. 1, or 0. */
 K8_API int16_t DB_COLUMNTYPE(K8USER user, K8TABLE table, int16_t position,
                              int16_t* type);                                            /* 69 */
+/** Stores the 1-based position of the named column in *position (0 when absent). 1, or 0. */
 K8_API int16_t DB_COLUMNPOS(K8USER user, K8TABLE table, const char* columnName,
                             int16_t* position);                                         /* 70 */
+/** Stores K8Table_Base or K8Table_Derived for the named table in *kind. 1, or 0. */
 K8_API int16_t DB_TABLETYPE(K8USER user, const char* tableName, int16_t* kind);         /* 71 */
+/** Writes "Table.Column" of column position to buffer (K8Size_QualifiedName bytes). 1, or 0. */
 K8_API int16_t DB_QUALIFIEDCOLUMNNAME(K8USER user, K8TABLE table, int16_t position,
                                       char* buffer);                                    /* 80 */
+/** The table definition handle of the named table in any live session's opened catalogs, or 0. */
 K8_API K8TDEF DB_K8TABLEHANDLE(const char* tableName);                                  /* 81 */
+/** The number of columns of a table definition. No session checks. */
 K8_API int16_t DB_K8NUMCOLUMNS(K8TDEF table);                                           /* 82 */
+/** Writes the name of column position to buffer (K8Size_Name bytes). No session checks. */
 K8_API int16_t DB_K8COLNAME(K8TDEF table, int16_t position, char* buffer);              /* 83 */
+/** The display width of column position of a table definition. */
 K8_API int16_t DB_K8COLWIDTH(K8TDEF table, int16_t position);                           /* 84 */
+/** Writes "Table.Column" to buffer (K8Size_QualifiedName bytes). */
 K8_API int16_t DB_K8QUALIFIEDCOLNAME(K8TDEF table, int16_t position, char* buffer);     /* 85 */
+/** The K8ColumnType of column position of a table definition. */
 K8_API int16_t DB_K8COLTYPE(K8USER user, K8TDEF table, int16_t position);               /* 86 */
+/** The decimals of column position of a table definition. */
 K8_API int16_t DB_K8COLDECIMALS(K8TDEF table, int16_t position);                        /* 87 */
+/** The 1-based position of the named column in a table definition, or 0. */
 K8_API int16_t DB_K8COLPOS(K8USER user, K8TDEF table, const char* columnName);          /* 89 */
 
-/* Table instances, cursors and row references */
+/** @} */
+
+/** @defgroup tables Table instances, cursors and row references
+ * DB_OPENTABLE opens an instance of a base or derived table (one per table and session); its
+ * cursor walks the rows in the order DB_SETORDER chose (record order by default). Walks report
+ * through *found whether they stand on a row; the result is 0 only for a failure.
+ * @{ */
+/** Opens an instance of a table of an opened catalog and returns its table handle, or 0. One
+ * instance of a table per session at a time. The cursor stands before the first row.
+ */
 K8_API K8TABLE DB_OPENTABLE(K8USER user, const char* tableName);                        /* 29 */
+/** Kept for old programs: checks the handles, does nothing else. 1 for a valid open table. */
 K8_API int16_t DB_OPENPHYSICALFILES(K8USER user, K8TABLE table);                        /* 30 */
+/** Kept for old programs: checks the handles, does nothing else. 1 for a valid open table. */
 K8_API int16_t DB_CLOSEPHYSICALFILES(K8USER user, K8TABLE table);                       /* 31 */
+/** Walks the rows in the order of the index whose columns are exactly the column list
+ * ("NAME + CITY"); an empty text keeps the current order. 1, or 0 when there is no such index.
+ */
 K8_API int16_t DB_SETORDER(K8USER user, K8TABLE table, const char* order);              /* 32 */
+/** Moves to the first row in the current order; *found is 1 when the cursor stands on a row
+ * (0 for an empty table). Returns 1, or 0 on a failure.
+ */
 K8_API int16_t DB_GETFIRSTROW(K8USER user, K8TABLE table, uint8_t* found);              /* 40 */
+/** Moves to the next row; *found 0 after the last row (the result is still 1). */
 K8_API int16_t DB_GETNEXTROW(K8USER user, K8TABLE table, uint8_t* found);               /* 41 */
+/** Stores the number of records of a base table (deleted ones included until DB_PACK) in *count. 1, or 0 (derived tables: -1 and 0).
+ */
 K8_API int16_t DB_GETNUMROWS(K8USER user, K8TABLE table, int32_t* count);               /* 44 */
+/** No longer supported: reports so and returns 0. */
 K8_API int16_t DB_GETNUMDELETIONS(K8USER user, K8TABLE table, int32_t* count);          /* 45 */
+/** Closes the instance; the handle is no longer valid. Returns 1. */
 K8_API int16_t DB_CLOSETABLE(K8USER user, K8TABLE table);                               /* 51 */
+/** The number of bytes a row reference of this table needs, zero included (0 on a handle failure).
+ */
 K8_API int16_t DB_GETREFSIZE(K8USER user, K8TABLE table);                               /* 62 */
+/** Writes the current row's reference to reference (DB_GETREFSIZE bytes); empty on failure. */
 K8_API int16_t DB_MAKEROWREF(K8USER user, K8TABLE table, char* reference);              /* 63 */
+/** Moves to the row of a reference made by DB_MAKEROWREF. 1, or 0. */
 K8_API int16_t DB_GETROWBYREF(K8USER user, K8TABLE table, const char* reference);       /* 64 */
+/** Moves to the previous row; *found 0 before the first row. */
 K8_API int16_t DB_GETPREVROW(K8USER user, K8TABLE table, uint8_t* found);               /* 65 */
+/** Moves to the last row in the current order; *found as for DB_GETFIRSTROW. */
 K8_API int16_t DB_GETLASTROW(K8USER user, K8TABLE table, uint8_t* found);               /* 66 */
 
-/* Search by condition */
+/** @} */
+
+/** @defgroup search Search by condition
+ * Walks over the rows meeting a condition expression (docs/conditions.md).
+ * @{ */
+/** Moves to the first row meeting the condition (docs/conditions.md), using an index when the
+ * condition allows; *found 1 when there is one. The condition stays for DB_GETNEXTROWWHERE. A
+ * blank condition walks all rows. 1, or 0 (e.g. a syntax error in the condition).
+ */
 K8_API int16_t DB_GETFIRSTROWWHERE(K8USER user, K8TABLE table, const char* condition,
                                    uint8_t* found);                                     /* 74 */
+/** As DB_GETFIRSTROWWHERE from the last row backwards. */
 K8_API int16_t DB_GETLASTROWWHERE(K8USER user, K8TABLE table, const char* condition,
                                   uint8_t* found);                                      /* 75 */
+/** The next row meeting the condition of the last DB_GETFIRSTROWWHERE/DB_GETLASTROWWHERE. */
 K8_API int16_t DB_GETNEXTROWWHERE(K8USER user, K8TABLE table, uint8_t* found);          /* 76 */
+/** The previous row meeting that condition. */
 K8_API int16_t DB_GETPREVROWWHERE(K8USER user, K8TABLE table, uint8_t* found);          /* 77 */
 
-/* Column values */
+/** @} */
+
+/** @defgroup values Column values
+ * Values of the current row by column name (or 1-based position in the _POS calls); the DB_PUT...
+ * calls fill the row buffer that DB_BUFFERADD and DB_BUFFERUPDATE store. Texts are 8-bit.
+ * @{ */
+/** Writes the current row's value of the column as text to buffer: DB_GETTEXTLENGTH + 1 bytes
+ * (Character: width + 1; Numeric: width + 1, right-aligned; Date: in the default date format;
+ * Logical: "T", "F" or empty; Memo: the whole memo). 1, or 0 (no current row, unknown column).
+ */
 K8_API int16_t DB_GETTEXT(K8USER user, K8TABLE table, const char* column, char* buffer); /* 42 */
+/** Stores the length of the column's text (without the zero) in *length. 1, or 0. */
 K8_API int16_t DB_GETTEXTLENGTH(K8USER user, K8TABLE table, const char* column,
                                 uint16_t* length);                                      /* 43 */
+/** Stores the column's value as a 32-bit integer in *value. 1, or 0 when it does not convert. */
 K8_API int16_t DB_GETINT(K8USER user, K8TABLE table, const char* column, int32_t* value); /* 46 */
+/** Stores the column's value as a 48-bit real in *value. 1, or 0. */
 K8_API int16_t DB_GETREAL(K8USER user, K8TABLE table, const char* column, K8Real* value); /* 47 */
+/** Writes the stored date "YYYYMMDD" (empty for no date) to buffer (K8Size_Date bytes). 1, or 0.
+ */
 K8_API int16_t DB_GETDATE(K8USER user, K8TABLE table, const char* column, char* buffer); /* 48 */
+/** Writes the date in format to buffer (K8Size_FormattedDate bytes). 1, or 0. */
 K8_API int16_t DB_GETFORMATTEDDATE(K8USER user, K8TABLE table, const char* column,
                                    const char* format, char* buffer);                   /* 49 */
+/** As DB_GETTEXT for column position (1-based). */
 K8_API int16_t DB_GETTEXT_POS(K8USER user, K8TABLE table, int16_t position,
                               char* buffer);                                            /* 67 */
+/** As DB_GETTEXTLENGTH for column position. */
 K8_API int16_t DB_GETTEXTLENGTH_POS(K8USER user, K8TABLE table, int16_t position,
                                     uint16_t* length);                                  /* 68 */
+/** Writes the default value of column position to buffer (K8Size_Name bytes). 1, or 0. */
 K8_API int16_t DB_GETDEFAULT_POS(K8USER user, K8TABLE table, int16_t position,
                                  char* buffer);                                         /* 114 */
+/** Sets the column of the row buffer to text (converted to the column type); DB_BUFFERADD/UPDATE store it. 1, or 0.
+ */
 K8_API int16_t DB_PUTTEXT(K8USER user, K8TABLE table, const char* column,
                           const char* text);                                            /* 123 */
+/** Stores 1 or 0 for a Logical column in *value. 1, or 0. */
 K8_API int16_t DB_GETLOGICAL(K8USER user, K8TABLE table, const char* column,
                              uint8_t* value);                                           /* 124 */
+/** Sets a Logical column of the row buffer. 1, or 0. */
 K8_API int16_t DB_PUTLOGICAL(K8USER user, K8TABLE table, const char* column,
                              int16_t value);                                            /* 125 */
+/** Copies a Binary column's bytes to buffer (DB_GETBINARYLENGTH bytes). 1, or 0. */
 K8_API int16_t DB_GETBINARY(K8USER user, K8TABLE table, const char* column, void* buffer); /* 126 */
+/** Sets a Binary column of the row buffer to length bytes at data. 1, or 0. */
 K8_API int16_t DB_PUTBINARY(K8USER user, K8TABLE table, const char* column,
                             const void* data, int32_t length);                          /* 127 */
+/** Sets a Numeric column of the row buffer from a 48-bit real. 1, or 0. */
 K8_API int16_t DB_PUTREAL(K8USER user, K8TABLE table, const char* column, K8Real value); /* 128 */
+/** The length in bytes of a Binary column's value (0 when empty or on failure). */
 K8_API int32_t DB_GETBINARYLENGTH(K8USER user, K8TABLE table, const char* column);      /* 129 */
+/** Empties a column of the row buffer. 1, or 0. */
 K8_API int16_t DB_CLEARCOLUMN(K8USER user, K8TABLE table, const char* column);          /* 130 */
+/** Sets a Date column of the row buffer from a date in the default date format. 1, or 0. */
 K8_API int16_t DB_PUTDATE(K8USER user, K8TABLE table, const char* column,
                           const char* date);                                            /* 131 */
 
-/* Row changes */
+/** @} */
+
+/** @defgroup changes Row changes
+ * Changes with values expressions (docs/values.md), under the primary and foreign keys' rules.
+ * Outside a transaction, DB_UPDATEROW, DB_DELETEROW, DB_UPDATEROWS and DB_DELETEROWS make their
+ * own, so that a cascade completes or leaves no trace.
+ * @{ */
+/** Adds a row made of the values expression ("NAME = ^Ada^, CITY = ^London^"; docs/values.md);
+ * columns not named get their defaults. Checks the primary key (unique, not empty) and the foreign
+ * keys (a parent row must exist). 1, or 0 with nothing added.
+ */
 K8_API int16_t DB_ADDROW(K8USER user, K8TABLE table, const char* values);               /* 37 */
+/** Deletes the current row, applying the deletion rules of the foreign keys that refer to it;
+ * *found is 1 when the cursor then stands on a following row. 1, or 0 with nothing changed.
+ */
 K8_API int16_t DB_DELETEROW(K8USER user, K8TABLE table, uint8_t* deleted);              /* 38 */
+/** Changes the current row by the values expression; a changed primary key is carried to the
+ * child rows by their update rules. 1, or 0 with nothing changed.
+ */
 K8_API int16_t DB_UPDATEROW(K8USER user, K8TABLE table, const char* values);            /* 39 */
+/** Updates every row meeting the condition by the values expression, all or none. 1, or 0. */
 K8_API int16_t DB_UPDATEROWS(K8USER user, K8TABLE table, const char* condition,
                              const char* values);                                       /* 72 */
+/** Deletes every row meeting the condition, all or none. 1, or 0. */
 K8_API int16_t DB_DELETEROWS(K8USER user, K8TABLE table, const char* condition);        /* 73 */
+/** Adds the row buffer (filled by the DB_PUT... calls) as a new row. 1, or 0. */
 K8_API int16_t DB_BUFFERADD(K8USER user, K8TABLE table);                                /* 120 */
+/** Writes the row buffer back to the current row. 1, or 0. */
 K8_API int16_t DB_BUFFERUPDATE(K8USER user, K8TABLE table);                             /* 121 */
+/** Sets every column of the row buffer to its default. 1, or 0. */
 K8_API int16_t DB_BUFFERCLEAR(K8USER user, K8TABLE table);                              /* 122 */
 
-/* Transactions */
+/** @} */
+
+/** @defgroup transactions Transactions
+ * One transaction at a time per session; DB_EXIT rolls a running one back.
+ * @{ */
+/** Begins a transaction: changes are kept back until DB_COMMITWORK (written) or
+ * DB_ROLLBACKWORK (forgotten). One at a time per session. 1, or 0.
+ */
 K8_API int16_t DB_BEGINWORK(K8USER user);                                               /* 52 */
+/** Writes the transaction's changes and ends it. 1, or 0 (then nothing was written). */
 K8_API int16_t DB_COMMITWORK(K8USER user);                                              /* 53 */
+/** Forgets the transaction's changes and ends it. 1, or 0. */
 K8_API int16_t DB_ROLLBACKWORK(K8USER user);                                            /* 54 */
+/** 1 while a transaction runs in the session, else 0. */
 K8_API int16_t DB_TRANSACTIONINPROGRESS(K8USER user);                                   /* 79 */
 
-/* Command statements */
+/** @} */
+
+/** @defgroup statements Command statements
+ * The statement language (docs/statements.md).
+ * @{ */
+/** Runs one statement of the statement language (docs/statements.md). 1, or 0. */
 K8_API int16_t DB_DO(K8USER user, const char* statement);                               /* 78 */
 
-/* Import, export and snapshots */
+/** @} */
+
+/** @defgroup transfer Import, export and snapshots
+ * ASCII files in and out, snapshot tables, packing and re-indexing.
+ * @{ */
+/** Adds the rows of a fixed-width ASCII file (one line per row, columns in order). 1, or 0. */
 K8_API int16_t DB_IMPORTASCII(K8USER user, K8TABLE table, const char* file);            /* 33 */
+/** Adds the rows of a delimited ASCII file (delimiter: the separating character code). 1, or 0. */
 K8_API int16_t DB_IMPORTASCIIDELIMITED(K8USER user, K8TABLE table, int16_t delimiter,
                                        const char* file);                               /* 34 */
+/** Writes the table's rows to a fixed-width ASCII file. 1, or 0. */
 K8_API int16_t DB_EXPORTASCII(K8USER user, K8TABLE table, const char* file);            /* 35 */
+/** Writes the rows to a delimited ASCII file (delimiter: the character code). 1, or 0. */
 K8_API int16_t DB_EXPORTASCIIDELIMITED(K8USER user, K8TABLE table, int16_t delimiter,
                                        const char* file);                               /* 36 */
+/** No longer supported: reports so and returns 0. */
 K8_API int16_t DB_IMPORTDBASE(K8USER user, K8TABLE table, const char* file);            /* 92 */
+/** Makes a table holding a copy of the rows of the relational expression (format: a K8Format_ word). 1, or 0.
+ */
 K8_API int16_t DB_CREATESNAPSHOTTABLE(K8USER user, const char* catalogName,
                                       const char* tableName, const char* expression,
                                       uint16_t format);                                 /* 102 */
+/** Adds the rows of the relational expression over catalogName to the table. 1, or 0. */
 K8_API int16_t DB_IMPORTFROM(K8USER user, K8TABLE table, const char* catalogName,
                              const char* expression);                                   /* 103 */
+/** Adds the current row of source to table (columns by name). 1, or 0. */
 K8_API int16_t DB_IMPORTROW(K8USER user, K8TABLE table, K8TABLE source);                /* 104 */
+/** Removes a snapshot table and its files. 1, or 0. */
 K8_API int16_t DB_ERASESNAPSHOTTABLE(K8USER user, const char* tableName);               /* 107 */
+/** Removes the deleted records of the table's files for good and rebuilds its indexes. 1, or 0. */
 K8_API int16_t DB_PACK(K8USER user, K8TABLE table);                                     /* 132 */
+/** Rebuilds every index file of the table from its rows. 1, or 0. */
 K8_API int16_t DB_REINDEX(K8USER user, K8TABLE table);                                  /* 133 */
 
-/* Multi-user control */
+/** @} */
+
+/** @defgroup network Multi-user control
+ * Network sessions share tables through control files in a shared directory; locks hold between
+ * processes and machines.
+ * @{ */
+/** Starts a network session: controlDirectory is the shared directory of the control files,
+ * maxUsers the number of users allowed. Returns the user handle, or 0.
+ */
 K8_API K8USER DBNET_INIT(const char* userId, const char* controlDirectory,
                          int16_t maxUsers);                                             /* 150 */
+/** Places (lockKind a K8Lock_ type) or removes (K8Lock_Release) the session's table lock. 1, or 0.
+ */
 K8_API int16_t DBNET_LOCKTABLE(K8USER user, K8TABLE table, int16_t lockKind);           /* 152 */
+/** Removes a crashed session's user and its locks from the control files. 1, or 0. */
 K8_API int16_t DBNET_DELETEUSER(K8USER user, const char* userId);                       /* 154 */
+/** 1 when the user answered the last lock-conflict question with Cancel. */
 K8_API int16_t DBNET_USERCANCELLED(K8USER user);                                        /* 158 */
+/** Reads the current row again under a row lock of lockKind. 1, or 0. */
 K8_API int16_t DBNET_READROWLOCKED(K8USER user, K8TABLE table, int16_t lockKind);       /* 159 */
+/** Writes the session's network user name to buffer (9 bytes). 1, or 0. */
 K8_API int16_t DBNET_GETUSERNAME(K8USER user, char* buffer);                            /* 160 */
+/** Copies the users control file to buffer (size bytes); *count records. 1, or 0. */
 K8_API int16_t DBNET_READUSERS(K8USER user, char* buffer, int16_t size, int16_t* count); /* 1000 */
+/** Copies the locks control file to buffer (size bytes); *count records. 1, or 0. */
 K8_API int16_t DBNET_READLOCKS(K8USER user, char* buffer, int16_t size, int16_t* count); /* 1001 */
+/** Copies the tables control file to buffer (size bytes); *count records. 1, or 0. */
 K8_API int16_t DBNET_READTABLES(K8USER user, char* buffer, int16_t size,
                                 int16_t* count);                                        /* 1002 */
+/** Starts accounting the time spent waiting for locks. 1, or 0. */
 K8_API int16_t DBNET_STARTTIMING(K8USER user);                                          /* 1003 */
+/** Stops the lock-time accounting. 1, or 0. */
 K8_API int16_t DBNET_STOPTIMING(K8USER user);                                           /* 1004 */
+/** The milliseconds accounted so far. */
 K8_API int32_t DBNET_GETTIME(K8USER user);                                              /* 1005 */
 
-/* List boxes, combo boxes and edit controls */
+/** @} */
+
+/** @defgroup bindings List boxes, combo boxes and edit controls
+ * Window bindings: controls filled from and written to tables.
+ * @{ */
+/** Fills the list box with the table's rows (tabStops: tab positions of the columns; clear 1 empties it first). 1, or 0.
+ */
 K8_API int16_t DB_TABLETOLISTBOX(K8USER user, K8TABLE table, K8HWND listBox,
                                  const char* tabStops, int16_t clear);                  /* 90 */
+/** Fills the list box with the rows of the relational expression over the catalog file. 1, or 0.
+ */
 K8_API int16_t DB_DATATOLISTBOX(const char* catalogName, const char* catalogFile,
                                 const char* expression, K8HWND listBox,
                                 const char* tabStops, int16_t clear);                   /* 91 */
+/** Binds an edit control to a column: DB_EDITS... calls move values between them. 1, or 0. */
 K8_API int16_t DB_EDITATTACH(K8USER user, K8TABLE table, const char* column,
                              K8HWND edit);                                              /* 93 */
+/** Unbinds the edit control of the column. 1, or 0. */
 K8_API int16_t DB_EDITDETACH(K8USER user, K8TABLE table, const char* column);           /* 94 */
+/** Unbinds every edit control of the table. 1, or 0. */
 K8_API int16_t DB_EDITSDETACH(K8USER user, K8TABLE table);                              /* 95 */
+/** Adds a row made of the bound edit controls' texts. 1, or 0. */
 K8_API int16_t DB_EDITSADDTOTABLE(K8USER user, K8TABLE table);                          /* 96 */
+/** Updates the current row from the bound edit controls. 1, or 0. */
 K8_API int16_t DB_EDITSUPDATEROW(K8USER user, K8TABLE table);                           /* 97 */
+/** Shows the current row in the bound edit controls. 1, or 0. */
 K8_API int16_t DB_EDITSFROMROW(K8USER user, K8TABLE table);                             /* 98 */
+/** The length of column (1-based) of list box line (0-based) filled by DB_TABLETOLISTBOX. */
 K8_API int16_t DB_GETLBITEMLENGTH(K8HWND listBox, int16_t line, int16_t column);        /* 99 */
+/** Writes column of list box line to buffer (DB_GETLBITEMLENGTH + 1 bytes). */
 K8_API int16_t DB_GETLBITEM(K8HWND listBox, int16_t line, int16_t column, char* buffer); /* 100 */
+/** Empties the bound edit controls. 1, or 0. */
 K8_API int16_t DB_EDITSCLEAR(K8USER user, K8TABLE table);                               /* 101 */
+/** Fills the combo box with the values of the column. 1, or 0. */
 K8_API int16_t DB_COLUMNTOCOMBOBOX(K8USER user, K8TABLE table, const char* column,
                                    K8HWND comboBox, int16_t clear);                     /* 108 */
+/** Fills the combo box with a column of the rows of the relational expression. 1, or 0. */
 K8_API int16_t DB_DATACOLTOCOMBOBOX(const char* catalogName, const char* catalogFile,
                                     const char* expression, const char* column,
                                     K8HWND comboBox, int16_t clear);                    /* 109 */
 
-/* The _C variants: every out-value as a 16-bit integer */
+/** @} */
+
+/** @defgroup c_variants The _C variants: every out-value as a 16-bit integer
+ * The same calls with every out-value as a 16-bit integer.
+ * @{ */
 K8_API int16_t DB_DELETEROW_C(K8USER user, K8TABLE table, int16_t* deleted);            /* 200 */
 K8_API int16_t DB_GETNUMROWS_C(K8USER user, K8TABLE table, int32_t* count);             /* 201 */
 K8_API int16_t DB_GETNUMDELETIONS_C(K8USER user, K8TABLE table, int32_t* count);        /* 202 */
@@ -290,7 +610,14 @@ K8_API int16_t DB_COLUMNTYPE_C(K8USER user, K8TABLE table, int16_t position,
 K8_API int16_t DB_COLUMNWIDTH_C(K8USER user, K8TABLE table, int16_t position,
                                 int16_t* width);                                        /* 217 */
 
-/* Reports */
+/** @} */
+
+/** @defgroup reports Reports
+ * Banded reports built by calls, bound to a table or snapshot, printed page by page
+ * (K8_PRINT_TO=file.pdf prints to a file). The RPT_ADD... calls share the success flag *success.
+ * @{ */
+/** Starts a report definition; warning receives report messages (NULL: "Report Warning" boxes). Returns the report handle, or 0.
+ */
 K8_API K8REPORT RPT_INIT(K8ReportWarningProc warning, K8HWND owner);                    /* 301 */
 K8_API int16_t RPT_DESTROY(K8REPORT report);                                            /* 302 */
 K8_API int16_t RPT_CREATEGROUP(K8REPORT report, const char* column, int16_t header);    /* 303 */
@@ -337,6 +664,7 @@ K8_API int16_t RPT_ADDTIME(K8REPORT report, int16_t section, const char* format,
   K8REPORT report, int16_t section, const char *column, const char *formatName,        \
       int16_t left, int16_t top, int16_t width, int16_t height, uint16_t formatFlags,  \
       int32_t colour, const K8LogFont *font, int16_t resetCode, int16_t *success
+/** Adds the sum of column, reset by resetCode, to a section. */
 K8_API int16_t RPT_ADDSUM(K8_RPT_AGGREGATE_ARGS);                                       /* 318 */
 K8_API int16_t RPT_ADDCOUNT(K8_RPT_AGGREGATE_ARGS);                                     /* 319 */
 K8_API int16_t RPT_ADDAVG(K8_RPT_AGGREGATE_ARGS);                                       /* 320 */
@@ -346,6 +674,8 @@ K8_API int16_t RPT_ADDUSERFUNC(K8REPORT report, int16_t section, K8ReportTextPro
                                int16_t left, int16_t top, int16_t width, int16_t height,
                                uint16_t formatFlags, int32_t colour, const K8LogFont* font,
                                int16_t* success);                                       /* 323 */
+/** Prints the report (the printer, or K8_PRINT_TO=file.pdf), numbering pages from firstPageNumber.
+ */
 K8_API int16_t RPT_PRINTREPORT(K8REPORT report, int16_t firstPageNumber);               /* 324 */
 K8_API int16_t RPT_NEXTPAGE(K8REPORT report);                                           /* 325 */
 K8_API int16_t RPT_OPENCATALOG(K8REPORT report, K8USER user, const char* catalogName,
@@ -360,8 +690,14 @@ K8_API int16_t RPT_CREATESNAPSHOTTABLE(K8REPORT report, K8USER user,
                                        const char* expression, uint16_t format);        /* 356 */
 K8_API int16_t RPT_DROPTABLE(K8REPORT report);                                          /* 357 */
 
-/* Library exit */
+/** @} */
+
+/** @defgroup exit Library exit
+ * The library's exit procedure.
+ * @{ */
+/** The library's exit procedure (kept for old programs). */
 K8_API int16_t WEP(int16_t exitType);                                                   /* 1006 */
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -6,12 +6,12 @@
 namespace mailbox {
 namespace {
 
-constexpr uint16_t kDbase3WithNdx = 0x0102;
+constexpr uint16_t kDbase3WithNdx = K8Format_dBase3 | K8Format_NDX;
 
-constexpr int16_t kCharacter = 1;
-constexpr int16_t kNumeric = 2;
-constexpr int16_t kDate = 3;
-constexpr int16_t kAutoKey = 4;
+constexpr int16_t kCharacter = K8Column_Character;
+constexpr int16_t kNumeric = K8Column_Numeric;
+constexpr int16_t kDate = K8Column_Date;
+constexpr int16_t kAutoKey = K8Column_AutoKey;
 
 struct ColumnSpec {
   const char* name;

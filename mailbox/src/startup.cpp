@@ -77,7 +77,7 @@ HWND StartUp(HINSTANCE instance) {
     MessageBox(0, "WISP cannot start: " + problem + ".", "WISP", MB_OK | MB_ICONSTOP);
     return 0;
   }
-  p.user = p.db->DB_INIT("LOOKOUT", 0);
+  p.user = p.db->DB_INIT("LOOKOUT", K8Init_SingleUser);
   if (!p.user) return 0;  // the engine has shown why
 
   // Without its catalog the program has nothing to show; it says so and ends rather than

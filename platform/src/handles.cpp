@@ -39,6 +39,12 @@ class HandleRegistry {
     return handle == 0 ? HandleKind::kFree : slots_[handle].kind;
   }
 
+  bool Rebind(HANDLE16 handle, HandleKind kind, void* object) {
+    if (handle == 0 || kind == HandleKind::kFree || slots_[handle].kind != kind) return false;
+    slots_[handle].object = object;
+    return true;
+  }
+
   bool Release(HANDLE16 handle) {
     if (handle == 0 || slots_[handle].kind == HandleKind::kFree) return false;
     slots_[handle] = Slot{};
@@ -66,5 +72,8 @@ HANDLE16 RegisterHandle(HandleKind kind, void* object) {
 void* LookupHandle(HANDLE16 handle, HandleKind kind) { return Registry().Lookup(handle, kind); }
 HandleKind KindOfHandle(HANDLE16 handle) { return Registry().KindOf(handle); }
 bool ReleaseHandle(HANDLE16 handle) { return Registry().Release(handle); }
+bool RebindHandle(HANDLE16 handle, HandleKind kind, void* object) {
+  return Registry().Rebind(handle, kind, object);
+}
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/app.h"
 #include "platform/handles.h"
 
 namespace platform {
@@ -176,5 +177,11 @@ FARPROC GetProcAddress(HMODULE handle, const char* name) {
 }
 
 std::string LastLoadError() { return Loader().lastError; }
+
+HINSTANCE ProgramInstance() {
+  // A module handle with no loaded library behind it: the program itself.
+  static HINSTANCE instance = RegisterHandle(HandleKind::kModule, nullptr);
+  return instance;
+}
 
 }  // namespace platform

@@ -59,7 +59,8 @@ class NetworkTest : public ::testing::Test {
   }
 
   // The catalog COUNT with `rows` counters, made and closed again.
-  void MakeCounters(int rows) {
+  // withSerial adds an AutoKey column SERIAL.
+  void MakeCounters(int rows, bool withSerial = false) {
     const K8USER user = DB_INIT("MAKER", 0);
     ASSERT_NE(user, 0);
     DB_SETWARNINGPROC(user, &RecordWarnings);
@@ -72,6 +73,9 @@ class NetworkTest : public ::testing::Test {
     ASSERT_EQ(DB_DEFINECOLUMN(user, table, "ID", 1, 4, 0, "", 1), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user, table, "NAME", 1, 10, 0, "", 2), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user, table, "COUNT", 2, 8, 0, "0", 3), 1);
+    if (withSerial) {
+      ASSERT_EQ(DB_DEFINECOLUMN(user, table, "SERIAL", 4, 6, 0, "", 4), 1);
+    }
     ASSERT_EQ(DB_DEFINEPK(user, table, "ID"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user, table, "NAME"), 1);
     ASSERT_EQ(DB_WRITECATALOG(user, catalog), 1);
@@ -89,7 +93,9 @@ class NetworkTest : public ::testing::Test {
   }
 
   // ID -> COUNT of every row, walked in the order of the columns' index; the row count too.
-  std::map<std::string, int32_t> Counts(const char* order, int32_t* rowCount = nullptr) {
+  // Each row's ID with the integer value of a column (COUNT unless named), walked in order.
+  std::map<std::string, int32_t> Counts(const char* order, int32_t* rowCount = nullptr,
+                                        const char* valueColumn = "COUNT") {
     std::map<std::string, int32_t> counts;
     const K8USER user = DB_INIT("READER", 0);
     EXPECT_NE(user, 0);
@@ -106,7 +112,7 @@ class NetworkTest : public ::testing::Test {
       char id[8] = {};
       int32_t count = 0;
       DB_GETTEXT(user, table, "ID", id);
-      DB_GETINT(user, table, "COUNT", &count);
+      DB_GETINT(user, table, valueColumn, &count);
       std::string key(id);
       key.erase(key.find_last_not_of(' ') + 1);
       counts[key] = count;

@@ -2,6 +2,7 @@
 // counter ends with exactly its count, and the table walked by either index agrees. Two
 // processes adding rows at once lose none.
 #include <cstdlib>
+#include <set>
 
 #include "network_fixture.h"
 #include "python_dbf.h"
@@ -58,9 +59,10 @@ TEST_F(NetworkTest, EightProcessesIncrementSharedCountersWithoutLosingAnUpdate) 
 }
 
 // Two processes append at once: each append waits for the record number the other is adding
-// and takes the grown file and its indexes again, so no row or index entry is lost.
+// and takes the grown file, its indexes and the AutoKey counter again, so no row or index entry
+// is lost and no AutoKey value is given out twice.
 TEST_F(NetworkTest, TwoProcessesAddingAtOnceLoseNoRowAndNoIndexEntry) {
-  MakeCounters(1);
+  MakeCounters(1, true);
   WorkerProcess* a = Start("A", {"init", "open", "answer:retry", "add:A:40", "exit"});
   WorkerProcess* b = Start("B", {"init", "open", "answer:retry", "add:B:40", "exit"});
   EXPECT_EQ(a->ReadUntil("add"), "add:A:40 40") << a->Transcript();
@@ -73,6 +75,11 @@ TEST_F(NetworkTest, TwoProcessesAddingAtOnceLoseNoRowAndNoIndexEntry) {
   EXPECT_EQ(byKey.size(), 81u);
   EXPECT_EQ(Counts("NAME"), byKey);
   for (const char* id : {"C1", "A1", "A40", "B1", "B40"}) EXPECT_EQ(byKey.count(id), 1u) << id;
+  std::set<int32_t> serials;
+  for (const auto& [id, serial] : Counts("ID", nullptr, "SERIAL")) serials.insert(serial);
+  EXPECT_EQ(serials.size(), 81u);
+  EXPECT_EQ(*serials.begin(), 1);
+  EXPECT_EQ(*serials.rbegin(), 81);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     Fail(problem);
     return 1;
   }
-  K8USER user = db->DB_INIT("MBXINIT", 0);
+  K8USER user = db->DB_INIT("MBXINIT", K8Init_SingleUser);
   if (!user) return 1;
   bool exists = std::filesystem::exists(mailbox::CatalogFileIn(directory), ec);
   bool create = !exists || !transfer;  // an existing catalog is refused without a transfer
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   if (ok && create && options.samples) {
     // A fresh session, as the address book will open the catalog.
     db->DB_EXIT(user);
-    user = db->DB_INIT("MBXINIT", 0);
+    user = db->DB_INIT("MBXINIT", K8Init_SingleUser);
     int added = mailbox::AddSampleAddresses(*db, user, directory, &problem);
     ok = added > 0;
     if (ok) std::printf(" with %d sample addresses", added);

@@ -38,6 +38,9 @@ K8_PLATFORM_API void* LookupHandle(HANDLE16 handle, HandleKind kind);
 K8_PLATFORM_API HandleKind KindOfHandle(HANDLE16 handle);
 // Releases a live handle; false when it was not live. The object itself is the caller's.
 K8_PLATFORM_API bool ReleaseHandle(HANDLE16 handle);
+// Puts another object behind a live handle of that kind (a stock object made when first used);
+// false when the handle is not live or of another kind.
+K8_PLATFORM_API bool RebindHandle(HANDLE16 handle, HandleKind kind, void* object);
 
 template <typename T>
 T* LookupAs(HANDLE16 handle, HandleKind kind) {

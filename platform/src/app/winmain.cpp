@@ -12,12 +12,6 @@
 
 namespace platform {
 
-HINSTANCE ProgramInstance() {
-  // A module handle with no loaded library behind it: the program itself.
-  static HINSTANCE instance = RegisterHandle(HandleKind::kModule, nullptr);
-  return instance;
-}
-
 void ApplyApplicationLook() {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app) return;
@@ -50,14 +44,14 @@ int RunWinMain(int argc, char** argv, WINMAINPROC winMain) {
 
 QWidget* WidgetOfWindow(HWND hwnd) {
   detail::WindowRecord* record = detail::FindWindowRecord(hwnd);
-  return record ? record->widget.data() : nullptr;
+  return record ? detail::QtState(record).widget.data() : nullptr;
 }
 
 HWND WindowOfWidget(const QWidget* widget) { return detail::WindowOfWidget(widget); }
 
 QImage WindowSurface(HWND hwnd) {
   detail::WindowRecord* record = detail::FindWindowRecord(hwnd);
-  return record && record->surface ? record->surface->copy() : QImage();
+  return record && detail::QtState(record).surface ? detail::QtState(record).surface->copy() : QImage();
 }
 
 }  // namespace platform

@@ -32,7 +32,7 @@ bool IsPush(uint32_t type) { return type == BS_PUSHBUTTON || type == BS_DEFPUSHB
 void DrawOwnerButton(HWND hwnd, UINT action) {
   ButtonState* state = StateOf(hwnd);
   WindowRecord* record = FindWindowRecord(hwnd);
-  if (!state || !record || state->type != BS_OWNERDRAW || !record->widget) return;
+  if (!state || !record || state->type != BS_OWNERDRAW || !QtState(record).widget) return;
   DRAWITEMSTRUCT dis;
   dis.CtlType = ODT_BUTTON;
   dis.CtlID = record->id;
@@ -62,7 +62,7 @@ class OwnerDrawButton : public QPushButton {
     }
     QPainter painter(this);
     if (record && ShowsSurface(record)) {
-      painter.drawImage(0, 0, *record->surface);
+      painter.drawImage(0, 0, *QtState(record).surface);
     } else {
       painter.fillRect(rect(), palette().button());
     }
@@ -79,8 +79,8 @@ class OwnerDrawButton : public QPushButton {
 void SyncWidget(HWND hwnd) {
   ButtonState* state = StateOf(hwnd);
   WindowRecord* record = FindWindowRecord(hwnd);
-  if (!state || !record || !record->widget) return;
-  QWidget* widget = record->widget;
+  if (!state || !record || !QtState(record).widget) return;
+  QWidget* widget = QtState(record).widget;
   QSignalBlocker block(widget);
   QString text = QtText(record->text);
   if (auto* check = qobject_cast<QCheckBox*>(widget)) {

@@ -46,7 +46,7 @@ class ComboWidget : public QComboBox {
 
 ComboWidget* WidgetOf(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
-  return record ? dynamic_cast<ComboWidget*>(record->widget.data()) : nullptr;
+  return record ? dynamic_cast<ComboWidget*>(QtState(record).widget.data()) : nullptr;
 }
 
 void ShowState(HWND hwnd) {

@@ -70,7 +70,7 @@ void RealizeControl(HWND hwnd, QWidget* widget) {
 
 void ApplyParentColors(HWND hwnd, UINT ctlType) {
   WindowRecord* record = FindWindowRecord(hwnd);
-  if (!record || !record->widget || !record->IsChild()) return;
+  if (!record || !QtState(record).widget || !record->IsChild()) return;
   HDC dc = GetDC(hwnd);
   LRESULT answer = SendMessage(record->parent, WM_CTLCOLOR, dc, MAKELPARAM(hwnd, ctlType));
   COLORREF text = GetTextColor(dc);
@@ -78,7 +78,7 @@ void ApplyParentColors(HWND hwnd, UINT ctlType) {
   auto brush = static_cast<HBRUSH>(answer);
   QColor background;
   if (brush == GetSysColorBrush(COLOR_WINDOW) || !BrushColorOf(brush, &background)) return;
-  QWidget* widget = record->widget;
+  QWidget* widget = QtState(record).widget;
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, background);
   palette.setColor(QPalette::WindowText, QtColor(text));
@@ -117,7 +117,7 @@ bool HandleCommonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRES
     case WM_SETFONT:
       record->font = static_cast<HFONT>(wParam);
       ApplyFontToWidget(record);
-      if (lParam && record->widget) record->widget->update();
+      if (lParam && QtState(record).widget) QtState(record).widget->update();
       *result = 0;
       return true;
     case WM_GETFONT:
@@ -125,9 +125,9 @@ bool HandleCommonMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRES
       return true;
     case WM_SETREDRAW:
       record->redraw = wParam != 0;
-      if (record->widget) {
-        record->widget->setUpdatesEnabled(record->redraw);
-        if (record->redraw) record->widget->update();
+      if (QtState(record).widget) {
+        QtState(record).widget->setUpdatesEnabled(record->redraw);
+        if (record->redraw) QtState(record).widget->update();
       }
       *result = 0;
       return true;
@@ -196,7 +196,7 @@ SIZE DialogBaseUnitsOf(HFONT font) {
 }
 
 bool ShowsSurface(const WindowRecord* record) {
-  return record->surface && !record->surface->isNull();
+  return QtState(record).surface && !QtState(record).surface->isNull();
 }
 
 }  // namespace detail

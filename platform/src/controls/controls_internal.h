@@ -57,7 +57,7 @@ void RealizeControl(HWND hwnd, QWidget* widget);
 template <typename Widget>
 Widget* ControlWidget(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
-  return record ? qobject_cast<Widget*>(record->widget.data()) : nullptr;
+  return record ? qobject_cast<Widget*>(QtState(record).widget.data()) : nullptr;
 }
 
 // The user typed or pasted a character the code page has no place for: the field keeps its

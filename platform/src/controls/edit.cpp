@@ -53,10 +53,10 @@ void ClampSelection(EditState* state) {
 void PushToWidget(HWND hwnd) {
   EditState* state = StateOf(hwnd);
   WindowRecord* record = FindWindowRecord(hwnd);
-  if (!state || !record || !record->widget) return;
+  if (!state || !record || !QtState(record).widget) return;
   state->syncing = true;
   QString text = QtText(state->text);
-  if (auto* line = qobject_cast<QLineEdit*>(record->widget)) {
+  if (auto* line = qobject_cast<QLineEdit*>(QtState(record).widget)) {
     if (line->text() != text) line->setText(text);
     line->setReadOnly(state->readOnly);
     line->setMaxLength(std::min(state->limit, kLargestLimit));
@@ -65,7 +65,7 @@ void PushToWidget(HWND hwnd) {
     } else {
       line->setCursorPosition(state->selStart);
     }
-  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(record->widget)) {
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(QtState(record).widget)) {
     if (plain->toPlainText() != text) plain->setPlainText(text);
     plain->setReadOnly(state->readOnly);
     QTextCursor cursor = plain->textCursor();
@@ -110,8 +110,8 @@ void TextEditedByUser(HWND hwnd, const QString& now, int cursor) {
   QString unmapped;
   if (!AnsiTextChecked(now, &text, &unmapped)) {
     PushToWidget(hwnd);
-    if (WindowRecord* record = FindWindowRecord(hwnd); record && record->widget) {
-      ShowUnstorableCharacter(record->widget, unmapped);
+    if (WindowRecord* record = FindWindowRecord(hwnd); record && QtState(record).widget) {
+      ShowUnstorableCharacter(QtState(record).widget, unmapped);
     }
     return;
   }

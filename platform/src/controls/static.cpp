@@ -42,7 +42,7 @@ class StaticWidget : public QWidget {
     if (!record || !state) return;
     QPainter painter(this);
     if (ShowsSurface(record)) {
-      painter.drawImage(0, 0, *record->surface);
+      painter.drawImage(0, 0, *QtState(record).surface);
       return;
     }
     switch (state->type) {
@@ -109,7 +109,7 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_SETTEXT: {
       LRESULT result = DefWindowProc(hwnd, msg, wParam, lParam);
-      if (auto* widget = FindWindowRecord(hwnd)->widget.data()) widget->update();
+      if (auto* widget = QtState(FindWindowRecord(hwnd)).widget.data()) widget->update();
       return result;
     }
     default: return DefWindowProc(hwnd, msg, wParam, lParam);

@@ -1,4 +1,4 @@
-// Dialogs: templates by name, creating a dialog and its controls in dialog units, the dialog
+// Dialogs: creating a dialog from its template and its controls in dialog units, the dialog
 // window's default handling, modal and modeless dialogs.
 #include <algorithm>
 #include <cctype>
@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kPointsPerInch = 72;
 constexpr int kScreenDpi = 96;
-
-std::map<std::string, DialogTemplate>& Templates() {
-  static auto* templates = new std::map<std::string, DialogTemplate>();
-  return *templates;
-}
 
 RECT ToPixels(const SIZE& base, int x, int y, int cx, int cy) {
   int left = MulDiv(x, base.cx, 4);
@@ -62,7 +57,7 @@ void SetDefaultButton(HWND dialog, DialogState* state, int id) {
 // Gives the focus widget the focus again once the dialog is shown.
 void FocusWidgetOf(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
-  if (record && record->widget) record->widget->setFocus(Qt::OtherFocusReason);
+  if (record && QtState(record).widget) QtState(record).widget->setFocus(Qt::OtherFocusReason);
 }
 
 void FocusFirstControl(HWND dialog) {
@@ -178,15 +173,6 @@ void RegisterDialogClass() {
 
 using detail::DialogState;
 using detail::DialogStateOf;
-
-void RegisterDialogTemplate(const std::string& name, const DialogTemplate& dialog) {
-  detail::Templates()[detail::UpperCase(name)] = dialog;
-}
-
-const DialogTemplate* FindDialogTemplate(const std::string& name) {
-  auto it = detail::Templates().find(detail::UpperCase(name));
-  return it == detail::Templates().end() ? nullptr : &it->second;
-}
 
 LRESULT DefDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   DialogState* state = DialogStateOf(hwnd);

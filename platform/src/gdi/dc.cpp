@@ -272,9 +272,9 @@ using detail::WindowRecord;
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record) return 0;
-  QRegion clip = record->update;
+  QRegion clip = QtState(record).update;
   bool erase = record->erasePending;
-  record->update = QRegion();
+  QtState(record).update = QRegion();
   record->erasePending = false;
   HDC hdc = detail::MakeWindowDc(hwnd, clip);
   if (hdc == 0) return 0;

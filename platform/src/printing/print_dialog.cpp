@@ -33,7 +33,7 @@ void AnswerAllPages(PRINTDLG* request) {
 // Runs Qt's dialog while the program's messages keep being dispatched.
 bool AskQtPrintDialog(PRINTDLG* request, QPrinter* printer) {
   WindowRecord* owner = FindWindowRecord(request->hwndOwner);
-  QPrintDialog dialog(printer, owner && owner->widget ? owner->widget->window() : nullptr);
+  QPrintDialog dialog(printer, owner && QtState(owner).widget ? QtState(owner).widget->window() : nullptr);
   QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
   if (!(request->Flags & PD_NOSELECTION)) options |= QAbstractPrintDialog::PrintSelection;
   if (!(request->Flags & PD_NOPAGENUMS)) options |= QAbstractPrintDialog::PrintPageRange;

@@ -50,7 +50,7 @@ QStringList QtFilters(const FileDialogRequest& request) {
 
 bool AskQtFileDialog(const OPENFILENAME& ofn, const FileDialogRequest& request, std::string* path) {
   WindowRecord* owner = FindWindowRecord(ofn.hwndOwner);
-  QFileDialog dialog(owner && owner->widget ? owner->widget->window() : nullptr,
+  QFileDialog dialog(owner && QtState(owner).widget ? QtState(owner).widget->window() : nullptr,
                      QtText(request.title));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode((ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile

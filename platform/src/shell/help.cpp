@@ -220,8 +220,8 @@ HelpWindow* ShowHelpWindow() {
 QWidget* HelpOwner(HWND hwnd) {
   for (HWND candidate : {hwnd, GetFocus()}) {
     WindowRecord* record = FindWindowRecord(candidate);
-    if (record && record->widget && record->widget->window() != TheHelpWindow().data()) {
-      return record->widget->window();
+    if (record && QtState(record).widget && QtState(record).widget->window() != TheHelpWindow().data()) {
+      return QtState(record).widget->window();
     }
   }
   QWidget* active = QApplication::activeWindow();
@@ -276,6 +276,10 @@ std::string HelpDirectory() {
        dir = dir.parent_path()) {
     if (std::filesystem::is_directory(dir / "docs" / "help", ec)) {
       return (dir / "docs" / "help").string();
+    }
+    // An installed program: <prefix>/bin beside <prefix>/share/k8db/help.
+    if (std::filesystem::is_directory(dir / "share" / "k8db" / "help", ec)) {
+      return (dir / "share" / "k8db" / "help").string();
     }
     if (dir == dir.root_path()) break;
   }

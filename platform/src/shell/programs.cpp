@@ -15,7 +15,7 @@
 
 #include "platform/shell.h"
 #include "shell/shell_internal.h"
-#include "window/window_internal.h"
+#include "window/window_record.h"
 
 extern char** environ;
 

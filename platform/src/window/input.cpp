@@ -11,6 +11,7 @@
 #include "platform/handles.h"
 #include "platform/input.h"
 #include "platform/message_queue.h"
+#include "stock_resources.h"
 #include "window/input_internal.h"
 #include "window/resource_internal.h"
 #include "window/window_internal.h"
@@ -35,8 +36,6 @@ struct InputState {
   HCURSOR cursor = 0;
   int showCount = 0;
   bool overridePushed = false;
-  std::map<uintptr_t, HANDLE16> systemCursors;
-  std::map<uintptr_t, HANDLE16> systemIcons;
 };
 
 InputState& Input() {
@@ -121,23 +120,6 @@ HANDLE16 RegisterResource(ResourceObject* object) {
   return handle;
 }
 
-// The system's cursors and icons are made once and shared.
-HANDLE16 SystemResource(std::map<uintptr_t, HANDLE16>& made, uintptr_t id, ResourceKind kind) {
-  auto it = made.find(id);
-  if (it != made.end()) return it->second;
-  auto* object = new ResourceObject();
-  object->kind = kind;
-  object->stock = true;
-  if (kind == ResourceKind::kCursor) {
-    object->shape = SystemCursorShape(id);
-  } else {
-    object->picture = ApplicationIconPicture();
-  }
-  HANDLE16 handle = RegisterResource(object);
-  if (handle != 0) made[id] = handle;
-  return handle;
-}
-
 // A cursor or icon of the program's resources; 0 when there is no such picture.
 HANDLE16 PictureResource(const char* folder, const std::string& name, ResourceKind kind) {
   QImage picture = LoadPictureResource(folder, name);
@@ -149,6 +131,23 @@ HANDLE16 PictureResource(const char* folder, const std::string& name, ResourceKi
 }
 
 }  // namespace
+
+ResourceObject* MakeStockResource(HANDLE16 handle) {
+  StockKind stockKind;
+  uintptr_t id = 0;
+  if (!StockResourceOf(handle, &stockKind, &id)) return nullptr;
+  auto* object = new ResourceObject();
+  object->stock = true;
+  if (stockKind == StockKind::kCursor) {
+    object->kind = ResourceKind::kCursor;
+    object->shape = SystemCursorShape(id);
+  } else {
+    object->kind = ResourceKind::kIcon;
+    object->picture = ApplicationIconPicture();
+  }
+  RebindHandle(handle, HandleKind::kResource, object);
+  return object;
+}
 
 void MoveFocus(HWND hwnd, bool fromWidget) {
   InputState& input = Input();
@@ -162,7 +161,7 @@ void MoveFocus(HWND hwnd, bool fromWidget) {
   if (hwnd) SendMessage(hwnd, WM_SETFOCUS, old, 0);
   if (!fromWidget && input.focus == hwnd) {
     WindowRecord* record = FindWindowRecord(hwnd);
-    if (record && record->widget) record->widget->setFocus(Qt::OtherFocusReason);
+    if (record && QtState(record).widget) QtState(record).widget->setFocus(Qt::OtherFocusReason);
   }
 }
 
@@ -300,8 +299,8 @@ HWND SetActiveWindow(HWND hwnd) {
   HWND top = detail::TopLevelOf(hwnd);
   if (!top) return old;
   input.active = top;
-  if (WindowRecord* record = FindWindowRecord(top); record && record->widget) {
-    record->widget->activateWindow();
+  if (WindowRecord* record = FindWindowRecord(top); record && QtState(record).widget) {
+    QtState(record).widget->activateWindow();
   }
   if (old != top) {
     if (old) SendMessage(old, WM_ACTIVATE, 0, top);
@@ -317,7 +316,7 @@ HWND SetCapture(HWND hwnd) {
   if (!record) return old;
   if (old && old != hwnd) ReleaseCapture();
   input.capture = hwnd;
-  if (record->widget && record->widget->isVisible()) record->widget->grabMouse();
+  if (QtState(record).widget && QtState(record).widget->isVisible()) QtState(record).widget->grabMouse();
   return old;
 }
 
@@ -325,8 +324,8 @@ bool ReleaseCapture() {
   detail::InputState& input = detail::Input();
   HWND old = input.capture;
   input.capture = 0;
-  if (WindowRecord* record = FindWindowRecord(old); record && record->widget) {
-    record->widget->releaseMouse();
+  if (WindowRecord* record = FindWindowRecord(old); record && QtState(record).widget) {
+    QtState(record).widget->releaseMouse();
   }
   return true;
 }
@@ -364,11 +363,6 @@ bool GetCursorPos(POINT* point) {
   return true;
 }
 
-HCURSOR LoadCursor(HINSTANCE, uintptr_t systemCursor) {
-  return detail::SystemResource(detail::Input().systemCursors, systemCursor,
-                                detail::ResourceKind::kCursor);
-}
-
 HCURSOR LoadCursor(HINSTANCE, const std::string& name) {
   return detail::PictureResource("cursors", name, detail::ResourceKind::kCursor);
 }
@@ -397,11 +391,6 @@ bool DestroyCursor(HCURSOR cursor) {
   ReleaseHandle(cursor);
   delete object;
   return true;
-}
-
-HICON LoadIcon(HINSTANCE, uintptr_t systemIcon) {
-  return detail::SystemResource(detail::Input().systemIcons, systemIcon,
-                                detail::ResourceKind::kIcon);
 }
 
 HICON LoadIcon(HINSTANCE, const std::string& name) {

@@ -121,20 +121,20 @@ int MenuBarHeight(const WindowRecord* record) {
 }
 
 void AttachMenuBar(WindowRecord* record) {
-  if (!record->widget || record->IsChild()) return;
-  for (QMenuBar* old : record->widget->findChildren<QMenuBar*>(QString(),
+  if (!QtState(record).widget || record->IsChild()) return;
+  for (QMenuBar* old : QtState(record).widget->findChildren<QMenuBar*>(QString(),
                                                                Qt::FindDirectChildrenOnly)) {
     delete old;
   }
   MenuObject* menu = FindMenu(record->menu);
   if (!menu) return;
   menu->owner = record->handle;
-  auto* bar = new QMenuBar(record->widget);
+  auto* bar = new QMenuBar(QtState(record).widget);
   bar->setNativeMenuBar(false);
   for (MenuEntry& entry : menu->items) {
     if (!entry.separator) AddEntry(bar, entry, record->handle, record->menu);
   }
-  bar->setGeometry(0, 0, record->widget->width(), kMenuBarHeight);
+  bar->setGeometry(0, 0, QtState(record).widget->width(), kMenuBarHeight);
   bar->show();
 }
 

@@ -93,7 +93,7 @@ bool TakeQuit(const Filter& filter, bool remove, MSG* out) {
 bool TakePaint(const Filter& filter, MSG* out) {
   for (HWND hwnd : AllWindows()) {
     WindowRecord* record = FindWindowRecord(hwnd);
-    if (!record || record->update.isEmpty() || !record->redraw) continue;
+    if (!record || QtState(record).update.isEmpty() || !record->redraw) continue;
     if (!PaintsThroughMessages(record) || !IsWindowVisible(hwnd)) continue;
     if (!filter.Matches(hwnd, WM_PAINT)) continue;
     *out = MSG{};

@@ -35,11 +35,11 @@ QColor BackgroundColorOf(const WindowRecord* record) {
 
 void InvalidateRegion(WindowRecord* record, const QRegion& region, bool erase) {
   if (record->cls->nativeWidget) {
-    if (record->widget) record->widget->update();
+    if (QtState(record).widget) QtState(record).widget->update();
     return;
   }
   if (region.isEmpty()) return;
-  record->update += region;
+  QtState(record).update += region;
   record->erasePending = record->erasePending || erase;
   WakeWaitingLoops();
 }
@@ -49,29 +49,29 @@ QImage* SurfaceOf(WindowRecord* record) {
   if (client.isEmpty()) return nullptr;
   // As many image pixels per device pixel as the screen has, so that drawings stay sharp.
   const int ratio =
-      record->widget ? std::max(1, qRound(record->widget->devicePixelRatioF())) : 1;
-  if (!record->surface || record->surface->size() != client.size() * ratio ||
-      qRound(record->surface->devicePixelRatio()) != ratio) {
+      QtState(record).widget ? std::max(1, qRound(QtState(record).widget->devicePixelRatioF())) : 1;
+  if (!QtState(record).surface || QtState(record).surface->size() != client.size() * ratio ||
+      qRound(QtState(record).surface->devicePixelRatio()) != ratio) {
     auto image = std::make_unique<QImage>(client.size() * ratio, QImage::Format_RGB32);
     image->setDevicePixelRatio(ratio);
     image->fill(BackgroundColorOf(record));
-    if (record->surface) {
+    if (QtState(record).surface) {
       QPainter painter(image.get());
-      painter.drawImage(0, 0, *record->surface);
+      painter.drawImage(0, 0, *QtState(record).surface);
     }
-    record->surface = std::move(image);
+    QtState(record).surface = std::move(image);
   }
-  return record->surface.get();
+  return QtState(record).surface.get();
 }
 
 void SurfaceChanged(WindowRecord* record, const QRect& area) {
-  if (!record->widget || !record->redraw) return;
-  record->widget->update(area.translated(ClientOffset(record)));
+  if (!QtState(record).widget || !record->redraw) return;
+  QtState(record).widget->update(area.translated(ClientOffset(record)));
 }
 
 void ClientSizeChanged(WindowRecord* record, const RECT& before) {
   RECT after = ClientRectOf(record);
-  if (record->surface) SurfaceOf(record);
+  if (QtState(record).surface) SurfaceOf(record);
   if (after.right <= 0 || after.bottom <= 0) return;
   uint16_t classStyle = record->cls->wc.style;
   bool redrawAll = ((classStyle & CS_HREDRAW) && after.right != before.right) ||
@@ -109,8 +109,8 @@ bool InvalidateRect(HWND hwnd, const RECT* rect, bool erase) {
 bool ValidateRect(HWND hwnd, const RECT* rect) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record) return false;
-  record->update -= detail::RegionOf(record, rect);
-  if (record->update.isEmpty()) record->erasePending = false;
+  QtState(record).update -= detail::RegionOf(record, rect);
+  if (QtState(record).update.isEmpty()) record->erasePending = false;
   return true;
 }
 
@@ -118,8 +118,8 @@ bool UpdateWindow(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record) return false;
   if (!detail::PaintsThroughMessages(record)) {
-    if (record->widget) record->widget->update();
-  } else if (!record->update.isEmpty() && IsWindowVisible(hwnd)) {
+    if (QtState(record).widget) QtState(record).widget->update();
+  } else if (!QtState(record).update.isEmpty() && IsWindowVisible(hwnd)) {
     SendMessage(hwnd, WM_PAINT, 0, 0);
   }
   record = FindWindowRecord(hwnd);
@@ -131,9 +131,9 @@ bool UpdateWindow(HWND hwnd) {
 bool GetUpdateRect(HWND hwnd, RECT* rect, bool erase) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record) return false;
-  QRect bounds = record->update.boundingRect();
+  QRect bounds = QtState(record).update.boundingRect();
   if (rect) *rect = RECT{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
-  if (record->update.isEmpty()) {
+  if (QtState(record).update.isEmpty()) {
     if (rect) *rect = RECT{};
     return false;
   }
@@ -165,9 +165,9 @@ bool ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
   }
   // What the move uncovered, and what was pending inside the area, moves or needs painting.
   QRegion uncovered = QRegion(area) - QRegion(area.translated(dx, dy));
-  QRegion pending = record->update & QRegion(area);
-  record->update -= pending;
-  record->update += pending.translated(dx, dy) & QRegion(area);
+  QRegion pending = QtState(record).update & QRegion(area);
+  QtState(record).update -= pending;
+  QtState(record).update += pending.translated(dx, dy) & QRegion(area);
   detail::InvalidateRegion(record, uncovered, true);
   if (!rect) {
     for (HWND child : record->children) {

@@ -19,7 +19,9 @@ struct ResourceObject {
   bool stock = false;                       // system objects are never destroyed
 };
 
+// A system cursor or icon the core gave out gets its object here on first use.
 ResourceObject* LookupResource(HANDLE16 handle, ResourceKind kind);
+ResourceObject* MakeStockResource(HANDLE16 handle);
 // ":/<folder>/<name>.png", the name as given, then in capitals; a null image when missing.
 QImage LoadPictureResource(const char* folder, const std::string& name);
 

@@ -12,6 +12,7 @@ namespace platform::detail {
 
 ResourceObject* LookupResource(HANDLE16 handle, ResourceKind kind) {
   auto* object = LookupAs<ResourceObject>(handle, HandleKind::kResource);
+  if (!object) object = MakeStockResource(handle);
   return object && object->kind == kind ? object : nullptr;
 }
 

@@ -1,5 +1,6 @@
 // Window classes and window records: creation, destruction, messages sent to procedures, texts,
-// window and class words, related windows.
+// window and class words, related windows. Records need no Qt: the window layer is asked only
+// for what a realized window needs (its widget, painting, standard controls).
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -9,10 +10,9 @@
 #include "platform/gdi.h"
 #include "platform/handles.h"
 #include "platform/menu.h"
-#include "platform/message_queue.h"
 #include "platform/window.h"
-#include "controls/controls_internal.h"
-#include "window/window_internal.h"
+#include "qt_half.h"
+#include "window/window_record.h"
 
 namespace platform {
 namespace detail {
@@ -29,9 +29,20 @@ WindowRegistry& Registry() {
   return *registry;
 }
 
+// The classes the window layer registers itself ("#32770" is the dialog class).
+bool IsStandardClassName(const std::string& upperName) {
+  static const char* const kNames[] = {"BUTTON", "STATIC",    "EDIT",  "LISTBOX",
+                                       "COMBOBOX", "SCROLLBAR", "#32770"};
+  for (const char* name : kNames) {
+    if (upperName == name) return true;
+  }
+  return false;
+}
+
 std::shared_ptr<ClassEntry> FindClass(const std::string& name) {
-  EnsureStandardClasses();
-  auto it = Registry().classes.find(UpperCase(name));
+  std::string key = UpperCase(name);
+  if (IsStandardClassName(key)) EnsureStandardClasses();
+  auto it = Registry().classes.find(key);
   return it == Registry().classes.end() ? nullptr : it->second;
 }
 
@@ -50,13 +61,19 @@ void Unlink(std::vector<HWND>& list, HWND hwnd) {
   list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
 }
 
+// The screen's size; without the window layer the size it assumes without a screen.
+int ScreenMetric(int index) {
+  if (LoadedQtHalf()) return GetSystemMetrics(index);
+  return index == SM_CXSCREEN ? 1024 : 768;
+}
+
 // Default placement of top-level windows created with CW_USEDEFAULT.
 RECT DefaultTopLevelRect(int x, int y, int width, int height) {
   RECT r;
   r.left = x == CW_USEDEFAULT ? 40 : x;
   r.top = x == CW_USEDEFAULT ? 40 : y;
-  int w = width == CW_USEDEFAULT ? GetSystemMetrics(SM_CXSCREEN) * 3 / 4 : width;
-  int h = width == CW_USEDEFAULT ? GetSystemMetrics(SM_CYSCREEN) * 3 / 4 : height;
+  int w = width == CW_USEDEFAULT ? ScreenMetric(SM_CXSCREEN) * 3 / 4 : width;
+  int h = width == CW_USEDEFAULT ? ScreenMetric(SM_CYSCREEN) * 3 / 4 : height;
   r.right = r.left + std::max(w, 0);
   r.bottom = r.top + std::max(h, 0);
   return r;
@@ -104,27 +121,10 @@ LRESULT CopyTextOut(const std::string& text, WPARAM size, LPARAM buffer) {
 
 void SetRecordText(WindowRecord* record, LPARAM lParam) {
   record->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-  if (!record->IsChild() && record->widget) {
-    record->widget->setWindowTitle(QtText(record->text));
-  }
+  if (record->qt) LoadedQtHalf()->WindowTextChanged(record);
 }
 
 }  // namespace
-
-QString QtText(const std::string& text) {
-  return QtText(text.data(), static_cast<int>(text.size()));
-}
-
-QString QtText(const char* text, int length) {
-  if (!text) return QString();
-  size_t size = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
-  QString out;
-  out.reserve(static_cast<qsizetype>(size));
-  for (size_t i = 0; i < size; ++i) {
-    out += QChar(static_cast<char16_t>(AnsiToUnicode(static_cast<unsigned char>(text[i]))));
-  }
-  return out;
-}
 
 std::string UpperCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -136,35 +136,6 @@ std::string LowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
-}
-
-bool AnsiTextChecked(const QString& text, std::string* out, QString* unmapped) {
-  std::string ansi;
-  ansi.reserve(static_cast<size_t>(text.size()));
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    int byte = text[i].isSurrogate() ? -1 : UnicodeToAnsi(text[i].unicode());
-    if (byte < 0) {
-      if (unmapped) {
-        bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
-        *unmapped = text.mid(i, pair ? 2 : 1);
-      }
-      return false;
-    }
-    ansi += static_cast<char>(byte);
-  }
-  *out = std::move(ansi);
-  return true;
-}
-
-std::string AnsiText(const QString& text) {
-  std::string ansi;
-  ansi.reserve(static_cast<size_t>(text.size()));
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()) continue;
-    int byte = text[i].isSurrogate() ? -1 : UnicodeToAnsi(text[i].unicode());
-    ansi += byte < 0 ? '?' : static_cast<char>(byte);
-  }
-  return ansi;
 }
 
 WindowRecord* FindWindowRecord(HWND hwnd) {
@@ -181,13 +152,31 @@ void EnsureStandardClasses() {
   WindowRegistry& registry = Registry();
   if (registry.standardRegistered) return;
   registry.standardRegistered = true;
-  RegisterButtonClass();
-  RegisterStaticClass();
-  RegisterEditClass();
-  RegisterListBoxClass();
-  RegisterComboBoxClass();
-  RegisterScrollBarClass();
-  RegisterDialogClass();
+  QtHalfNow().RegisterStandardClasses();
+}
+
+int BorderOf(const WindowRecord* record) {
+  return record->IsChild() && (record->style & WS_BORDER) && !record->cls->nativeWidget ? 1 : 0;
+}
+
+RECT ClientRectOf(const WindowRecord* record) {
+  RECT r;
+  if (record->cls->nativeWidget) {
+    r.right = record->rect.Width();
+    r.bottom = record->rect.Height();
+    return r;
+  }
+  // A menu bar needs the window layer (menus are made there), so without it there is none.
+  const QtHalf* half = LoadedQtHalf();
+  int menuBar = half ? half->MenuBarHeight(record) : 0;
+  int border = BorderOf(record);
+  int width = record->rect.Width() - 2 * border;
+  int height = record->rect.Height() - 2 * border - menuBar;
+  if (record->vscroll.Shown()) width -= kScrollBarThickness;
+  if (record->hscroll.Shown()) height -= kScrollBarThickness;
+  r.right = std::max(width, 0);
+  r.bottom = std::max(height, 0);
+  return r;
 }
 
 }  // namespace detail
@@ -196,7 +185,10 @@ using detail::FindWindowRecord;
 using detail::WindowRecord;
 
 bool RegisterClass(const WNDCLASS& wc) {
-  detail::EnsureStandardClasses();
+  // A program's class never takes a standard class's name.
+  if (detail::IsStandardClassName(detail::UpperCase(wc.lpszClassName))) {
+    detail::EnsureStandardClasses();
+  }
   return detail::AddClass(wc, false, false);
 }
 
@@ -252,7 +244,8 @@ HWND CreateWindow(const std::string& className, const std::string& windowName, u
       record->menu = LoadMenu(instance, cls->wc.lpszMenuName);
     }
   }
-  if (detail::GuiAvailable() && !cls->nativeWidget) detail::MakeWindowWidget(record);
+  const detail::QtHalf* half = detail::LoadedQtHalf();
+  if (half && half->GuiAvailable() && !cls->nativeWidget) half->RealizeWindow(record);
 
   LPARAM createParam = reinterpret_cast<LPARAM>(lpParam);
   if (SendMessage(hwnd, WM_NCCREATE, 0, createParam) == 0 ||
@@ -261,8 +254,7 @@ HWND CreateWindow(const std::string& className, const std::string& windowName, u
     return 0;
   }
   if (!IsWindow(hwnd)) return 0;  // the procedure destroyed it
-  RECT client;
-  GetClientRect(hwnd, &client);
+  RECT client = detail::ClientRectOf(record);
   SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
   SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(record->rect.left, record->rect.top));
   if ((style & WS_VISIBLE) && IsWindow(hwnd)) ShowWindow(hwnd, SW_SHOW);
@@ -278,17 +270,17 @@ bool DestroyWindow(HWND hwnd) {
   SendMessage(hwnd, WM_DESTROY, 0, 0);
   for (HWND child : std::vector<HWND>(record->children)) DestroyWindow(child);
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
-  detail::ForgetWindowInQueue(hwnd);
-  detail::ForgetWindowFocus(hwnd);
+  const detail::QtHalf* half = detail::LoadedQtHalf();
+  if (half) half->WindowDestroyed(hwnd);
   if (WindowRecord* p = FindWindowRecord(record->parent)) detail::Unlink(p->children, hwnd);
   if (WindowRecord* o = FindWindowRecord(record->owner)) detail::Unlink(o->owned, hwnd);
   detail::Unlink(detail::Registry().windows, hwnd);
   if (record->menu != 0 && !record->IsChild()) DestroyMenu(record->menu);
   record->cls->liveWindows--;
-  if (record->widget) detail::DiscardWidget(record->widget);
+  if (half) half->ReleaseWindowState(record);
   ReleaseHandle(hwnd);
   delete record;
-  if (!detail::InsideQtEntry()) detail::DeleteDiscardedWidgets();
+  if (half) half->DeleteDiscardedWidgets();
   return true;
 }
 
@@ -327,7 +319,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       detail::DefaultPaint(hwnd);
       return 0;
     case WM_ERASEBKGND:
-      return detail::EraseBackground(hwnd, static_cast<HDC>(wParam)) ? 1 : 0;
+      return detail::QtHalfNow().EraseBackground(hwnd, static_cast<HDC>(wParam)) ? 1 : 0;
     case WM_SETREDRAW:
       record->redraw = wParam != 0;
       if (record->redraw) InvalidateRect(hwnd, nullptr, true);
@@ -498,7 +490,9 @@ uint16_t SetClassWord(HWND hwnd, int offset, uint16_t value) {
     uint16_t old = *field;
     *field = value;
     if (offset == GCW_HCURSOR || offset == GCW_HBRBACKGROUND) {
-      detail::ClassLookChanged(record->cls.get());
+      if (const detail::QtHalf* half = detail::LoadedQtHalf()) {
+        half->ClassLookChanged(record->cls.get());
+      }
     }
     return old;
   }

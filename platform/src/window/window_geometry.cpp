@@ -16,7 +16,7 @@ using detail::WindowRecord;
 namespace {
 
 void ShowWidget(WindowRecord* record, int command) {
-  QWidget* widget = record->widget;
+  QWidget* widget = QtState(record).widget;
   if (!widget) return;
   if (command == SW_HIDE) {
     widget->hide();
@@ -120,7 +120,7 @@ bool EnableWindow(HWND hwnd, bool enable) {
     } else {
       record->style |= WS_DISABLED;
     }
-    if (record->widget) record->widget->setEnabled(enable);
+    if (QtState(record).widget) QtState(record).widget->setEnabled(enable);
     SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
   }
   return wasDisabled;
@@ -155,7 +155,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
 bool BringWindowToTop(HWND hwnd) {
   WindowRecord* record = FindWindowRecord(hwnd);
   if (!record) return false;
-  if (record->widget) detail::RaiseWidget(record->widget);
+  if (QtState(record).widget) detail::RaiseWidget(QtState(record).widget);
   return true;
 }
 

@@ -12,65 +12,11 @@
 #include <vector>
 
 #include "platform/window.h"
+#include "window/window_record.h"
 
 class QDialog;
 
 namespace platform::detail {
-
-struct WindowRecord;
-
-// A registered class. Records share it, so a class outlives its windows.
-struct ClassEntry {
-  WNDCLASS wc;
-  std::vector<uint8_t> extra;  // cbClsExtra bytes
-  bool standard = false;       // one of the layer's own classes (controls, dialogs)
-  bool nativeWidget = false;   // realized by its own Qt widget (the controls), not through WM_PAINT
-  int liveWindows = 0;
-};
-
-// The scroll bar a window with WS_HSCROLL / WS_VSCROLL carries (not the SCROLLBAR control).
-// It is shown while the range is not empty.
-struct WindowScrollBar {
-  int min = 0;
-  int max = 0;
-  int pos = 0;
-  bool Shown() const { return max > min; }
-};
-
-struct WindowRecord {
-  HWND handle = 0;
-  std::shared_ptr<ClassEntry> cls;
-  WNDPROC proc = nullptr;
-  uint32_t style = 0;  // WS_VISIBLE and WS_DISABLED follow the window's state
-  HWND parent = 0;     // child windows
-  HWND owner = 0;      // top-level windows
-  HANDLE16 id = 0;
-  HINSTANCE instance = 0;
-  HMENU menu = 0;
-  std::string text;
-  RECT rect;                   // in the parent's client coordinates (screen for top-level)
-  std::vector<HWND> children;  // in creation order: the first is GW_CHILD
-  std::vector<HWND> owned;     // top-level windows owned by this one
-  std::vector<uint8_t> extra;  // cbWndExtra bytes
-  void* userData = nullptr;
-  void* controlState = nullptr;  // the state struct of a standard control, owned by it
-  HFONT font = 0;
-  bool redraw = true;            // WM_SETREDRAW
-  bool destroying = false;
-  QRegion update;                // client coordinates
-  bool erasePending = false;
-  WindowScrollBar hscroll;
-  WindowScrollBar vscroll;
-  QPointer<QWidget> widget;      // set while realized
-  std::unique_ptr<QImage> surface;  // backing image of the client area, made on first drawing
-  bool hasHelpTopic = false;     // F1 opens helpKeyword's topic of helpFile (SetHelpTopic)
-  std::string helpFile;
-  std::string helpKeyword;
-
-  bool Visible() const { return (style & WS_VISIBLE) != 0; }
-  bool Enabled() const { return (style & WS_DISABLED) == 0; }
-  bool IsChild() const { return (style & WS_CHILD) != 0; }
-};
 
 // Texts of the system are single-byte in the ANSI code page 1252 (platform/code_page.h); these
 // are the one conversion to and from Qt's texts. Every byte maps to one QChar, so lengths and
@@ -83,13 +29,13 @@ bool AnsiTextChecked(const QString& text, std::string* out, QString* unmapped);
 // Texts from the host (font and printer names, the clipboard): a character without a place in
 // the code page becomes "?", as Windows' own conversion does.
 std::string AnsiText(const QString& text);
-// Names of classes, templates, menus and files compare without regard to case.
-std::string UpperCase(std::string text);
-std::string LowerCase(std::string text);
-
-WindowRecord* FindWindowRecord(HWND hwnd);
-// Every live window in creation order (for the queue's paint search, timers, tests).
-std::vector<HWND> AllWindows();
+// The Qt part of a window record, made on first use.
+struct WindowQtState {
+  QRegion update;                   // client coordinates
+  QPointer<QWidget> widget;         // set while realized
+  std::unique_ptr<QImage> surface;  // backing image of the client area, made on first drawing
+};
+WindowQtState& QtState(const WindowRecord* record);
 
 // True when a Qt Widgets application exists: windows are then realized as widgets.
 bool GuiAvailable();
@@ -97,10 +43,8 @@ bool GuiAvailable();
 // without a Qt application); false when that is impossible (a plain QCoreApplication runs).
 bool EnsureGuiForDrawing();
 
-// The standard control classes are registered on first use of the class table.
-void EnsureStandardClasses();
-// nativeWidget: the class realizes its windows itself (in WM_CREATE) as native Qt widgets.
-bool RegisterStandardClass(const WNDCLASS& wc, bool nativeWidget);
+// Registers the standard control and dialog classes (the core asks for it on first use).
+void RegisterStandardClasses();
 
 // Realizing: the widget becomes the window's; it is placed, shown, enabled and given the
 // window's font and class cursor. The widget's parent must already be ParentWidgetFor(record).
@@ -114,9 +58,8 @@ HWND WindowOfWidget(const QWidget* widget);
 void RaiseWidget(QWidget* widget);
 // Applies the record's rectangle to its widget.
 void PlaceWidget(WindowRecord* record);
-// Where the client area lies inside the window's widget, and its size.
+// Where the client area lies inside the window's widget.
 QPoint ClientOffset(const WindowRecord* record);
-RECT ClientRectOf(const WindowRecord* record);
 // The client area in screen coordinates.
 POINT ClientOriginOnScreen(const WindowRecord* record);
 

@@ -27,7 +27,6 @@ namespace platform::detail {
 namespace {
 
 constexpr const char* kHwndProperty = "k8hwnd";
-constexpr int kScrollBarThickness = 16;
 
 int g_qtEntries = 0;
 
@@ -36,10 +35,6 @@ std::vector<QPointer<QWidget>>& Discarded() {
   return *discarded;
 }
 
-// A child window with WS_BORDER has a one-pixel frame outside its client area.
-int BorderOf(const WindowRecord* record) {
-  return record->IsChild() && (record->style & WS_BORDER) && !record->cls->nativeWidget ? 1 : 0;
-}
 
 }  // namespace
 
@@ -82,15 +77,15 @@ bool EnsureGuiForDrawing() {
 QWidget* ParentWidgetFor(const WindowRecord* record) {
   if (!record->IsChild()) return nullptr;  // owned windows stay top-level (see KeepAbove)
   WindowRecord* parent = FindWindowRecord(record->parent);
-  return parent ? parent->widget.data() : nullptr;
+  return parent ? QtState(parent).widget.data() : nullptr;
 }
 
 // An owned window stays above its owner without being the owner's Qt child: disabling the owner
 // (as a modal dialog does) must not disable the dialog with it.
 void KeepAbove(QWidget* widget, const WindowRecord* record) {
   WindowRecord* owner = FindWindowRecord(record->owner);
-  if (!owner || !owner->widget) return;
-  QWidget* ownerWindow = owner->widget->window();
+  if (!owner || !QtState(owner).widget) return;
+  QWidget* ownerWindow = QtState(owner).widget->window();
   ownerWindow->winId();
   widget->winId();
   if (widget->windowHandle() && ownerWindow->windowHandle()) {
@@ -110,23 +105,6 @@ HWND WindowOfWidget(const QWidget* widget) {
 QPoint ClientOffset(const WindowRecord* record) {
   int border = BorderOf(record);
   return QPoint(border, border + MenuBarHeight(record));
-}
-
-RECT ClientRectOf(const WindowRecord* record) {
-  RECT r;
-  if (record->cls->nativeWidget) {
-    r.right = record->rect.Width();
-    r.bottom = record->rect.Height();
-    return r;
-  }
-  int border = BorderOf(record);
-  int width = record->rect.Width() - 2 * border;
-  int height = record->rect.Height() - 2 * border - MenuBarHeight(record);
-  if (record->vscroll.Shown()) width -= kScrollBarThickness;
-  if (record->hscroll.Shown()) height -= kScrollBarThickness;
-  r.right = std::max(width, 0);
-  r.bottom = std::max(height, 0);
-  return r;
 }
 
 POINT ClientOriginOnScreen(const WindowRecord* record) {
@@ -163,7 +141,7 @@ bool KeepOnScreen(QRect* geometry) {
 }
 
 void PlaceWidget(WindowRecord* record) {
-  QWidget* widget = record->widget;
+  QWidget* widget = QtState(record).widget;
   if (!widget) return;
   QRect geometry(record->rect.left, record->rect.top, record->rect.Width(), record->rect.Height());
   if (record->IsChild()) {
@@ -184,17 +162,17 @@ void PlaceWidget(WindowRecord* record) {
 }
 
 void ApplyFontToWidget(WindowRecord* record) {
-  if (!record->widget) return;
+  if (!QtState(record).widget) return;
   QFont font = QtFontOf(record->font);
-  record->widget->setFont(font);
-  for (QWidget* child : record->widget->findChildren<QWidget*>()) {
+  QtState(record).widget->setFont(font);
+  for (QWidget* child : QtState(record).widget->findChildren<QWidget*>()) {
     if (WindowOfWidget(child) == record->handle) child->setFont(font);
   }
 }
 
 void AttachWidget(WindowRecord* record, QWidget* widget) {
   StartFocusTracking();
-  record->widget = widget;
+  QtState(record).widget = widget;
   widget->setProperty(kHwndProperty, static_cast<uint>(record->handle));
   if (!record->IsChild()) {
     widget->setWindowTitle(QtText(record->text));
@@ -221,14 +199,14 @@ QWidget* MakeWindowWidget(WindowRecord* record) {
 void ClassLookChanged(const ClassEntry* cls) {
   for (HWND hwnd : AllWindows()) {
     WindowRecord* record = FindWindowRecord(hwnd);
-    if (!record || record->cls.get() != cls || !record->widget) continue;
-    record->widget->setCursor(QtCursorOf(cls->wc.hCursor));
-    record->widget->update();
+    if (!record || record->cls.get() != cls || !QtState(record).widget) continue;
+    QtState(record).widget->setCursor(QtCursorOf(cls->wc.hCursor));
+    QtState(record).widget->update();
   }
 }
 
 void SyncWindowScrollBars(WindowRecord* record) {
-  if (auto* ww = dynamic_cast<WindowWidget*>(record->widget.data())) ww->SyncScrollBars(record);
+  if (auto* ww = dynamic_cast<WindowWidget*>(QtState(record).widget.data())) ww->SyncScrollBars(record);
 }
 
 // ---- WindowWidget ----
@@ -304,8 +282,8 @@ void WindowWidget::paintEvent(QPaintEvent*) {
     return;
   }
   painter.fillRect(rect(), BackgroundColorOf(record));
-  if (record->surface && !record->surface->isNull()) {
-    painter.drawImage(ClientOffset(record), *record->surface);
+  if (QtState(record).surface && !QtState(record).surface->isNull()) {
+    painter.drawImage(ClientOffset(record), *QtState(record).surface);
   }
   if (BorderOf(record)) {
     painter.setPen(Qt::black);
@@ -473,9 +451,3 @@ void ConnectScrollBar(QScrollBar* bar, HWND target, UINT message, HWND control) 
 }
 
 }  // namespace platform::detail
-
-namespace platform {
-
-bool IsGuiApplication() { return detail::GuiAvailable(); }
-
-}  // namespace platform

@@ -73,11 +73,12 @@ bool AddRow(Session& session, TableInstance& instance, const catalog::TextArg& v
   if (!BufferClear(session, instance) || !AssignValuesForAdding(session, assignments)) {
     return false;
   }
+  // In a network session the record number comes first: while this session holds it, no other
+  // appender writes the table's files, so the AutoKey counter and the checks below read them
+  // whole.
+  if (!LockRowToAppend(session, instance)) return false;
   std::vector<TableCursor*> autoKeyTables;
   if (!PrepareRowForAdding(session, instance, &autoKeyTables)) return false;
-  // In a network session the record number comes first: while this session holds it, no other
-  // appender writes the table's files, so the checks below read them whole.
-  if (!LockRowToAppend(session, instance)) return false;
   if (checkIntegrity && !CheckRowForAdding(session, instance)) return false;
   if (!AppendRecord(*file) || !WriteAutoKeyCounters(session, autoKeyTables)) return false;
   return !positionOnRow || PositionOnLastRecord(session, instance);

@@ -6,6 +6,7 @@
 #include "query/row_change.h"
 #include "query/table_cursor.h"
 #include "query/table_navigation.h"
+#include "query/table_network.h"
 #include "query/value_access.h"
 #include "storage/table_file.h"
 #include "query/table_failures.h"
@@ -73,6 +74,8 @@ bool BufferAdd(Session& session, TableInstance& instance) {
   if (cursor == nullptr) return false;
   // One change, as DB_ADDROW: a failed append leaves every file as it was.
   return RunAsOneChange(session, [&] {
+    // In a network session the record number comes first, as for DB_ADDROW.
+    if (!LockRowToAppend(session, instance)) return false;
     std::vector<TableCursor*> autoKeyTables;
     if (!PrepareRowForAdding(session, instance, &autoKeyTables)) return false;
     if (!CheckRowForAdding(session, instance)) return false;

@@ -102,6 +102,9 @@ bool GenerateAutoKey(Session& session, ColumnBinding& binding) {
   const catalog::Column& column = *binding.column;
   BinaryFile* file = BinaryFileOf(session, binding);
   if (file == nullptr) return false;
+  // Other users may have given out keys since the counter was read; the caller holds the new
+  // row's record number, so no one else takes one until this row is stored.
+  if (IsNetworkSession(session) && !file->ReadHeader()) return false;
   const uint32_t value = file->TakeNextAutoKey();
   // A counter wider than the column would be stored cut to its last digits.
   if (FormatFixed(value, 0, 0).size() > static_cast<size_t>(column.DisplayWidth())) {
