@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/names.h"
@@ -57,9 +58,13 @@ void CopyOut(char* buffer, const std::string& text) {
 
 // The text getters.
 bool ReadTextInto(Session& session, const ColumnBinding& binding, char* buffer) {
-  std::string text;
-  if (!query::ReadValueText(session, binding, &text)) return false;
-  CopyOut(buffer, text);
+  std::string scratch;
+  std::string_view text;
+  if (!query::ReadValueView(session, binding, &scratch, &text)) return false;
+  if (buffer) {
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+  }
   return true;
 }
 

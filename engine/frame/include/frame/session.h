@@ -44,6 +44,8 @@ struct Session {
 
   bool transactionInProgress = false;
   std::unique_ptr<SessionPart> transaction;  // the running transaction's journal
+  // Table instances the integrity checks keep open while a transaction runs (query/changes).
+  std::unique_ptr<SessionPart> keptInstances;
 
   // Records the session owns, as handles (catalogs, catalogs under definition, open tables).
   std::vector<HANDLE16> loadedCatalogs;

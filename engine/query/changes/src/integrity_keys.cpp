@@ -111,11 +111,12 @@ bool CheckParents(Session& session, TableInstance& instance) {
                        parent->primaryKeyIndex->columns.size(), &value)) {
       return false;
     }
-    TemporaryInstance parentInstance(session);
-    if (!parentInstance.Open(*parent)) return false;
+    TemporaryInstance temporary(session);
+    TemporaryInstance* parentInstance = ParentInstance(session, *parent, temporary);
+    if (parentInstance == nullptr) return false;
     bool found = false;
-    if (!parentInstance.cursor().KeySearch(session, NavigationMode::kFirst, value,
-                                           *parent->primaryKeyIndex, true, &found)) {
+    if (!parentInstance->cursor().KeySearch(session, NavigationMode::kFirst, value,
+                                            *parent->primaryKeyIndex, true, &found)) {
       return false;
     }
     if (!found) {

@@ -9,6 +9,7 @@
 #include "query/table_network.h"
 #include "query/table_navigation.h"
 #include "query/value_access.h"
+#include "query/transaction_work.h"
 #include "query/values_expression.h"
 #include "storage/journal_session.h"
 #include "storage/table_file.h"
@@ -157,8 +158,8 @@ bool RunAsOneChange(Session& session, const std::function<bool()>& work) {
   // journaled and committed together, and its memo files are put back when it fails.
   MemoUndo memoUndo(session);
   if (!BeginTransaction(session)) return false;
-  if (guarded() && CommitTransaction(session)) return true;
-  RollbackTransaction(session);
+  if (guarded() && CommitWork(session)) return true;
+  RollbackWork(session);
   memoUndo.Restore();
   return false;
 }

@@ -35,12 +35,23 @@ bool Holds(const std::string& op, int order) {
 
 int Order(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
+// The order of the texts compared as capitals, character by character as unsigned characters
+// (a text that is the start of the other comes first).
 int TextOrder(std::string_view a, std::string_view b) {
-  const std::string upperA = UpperText(a);
-  const std::string upperB = UpperText(b);
-  const int c = upperA.compare(upperB);  // std::string compares as unsigned characters
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
+    const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
+
+// A character expression's text without a copy: a literal's own text or a view of the column's
+// value (which lives in scratch when the row has to make it); trailing blanks dropped. nullopt
+// after the messages EvaluateCharacterExpression adds.
+std::optional<std::string_view> CharacterView(Session& session, const std::vector<Atom>& atoms,
+                                              ConditionRow& row, std::string& scratch);
 
 bool IsTrueCharacter(char c) { return c == 'T' || c == 't' || c == 'Y' || c == 'y'; }
 
@@ -74,12 +85,15 @@ class PredicateEvaluator {
   std::optional<std::string> Text(const Expression& e) {
     return EvaluateCharacterExpression(session_, e.atoms, row_);
   }
+  std::optional<std::string_view> TextView(const Expression& e, std::string& scratch) {
+    return CharacterView(session_, e.atoms, row_, scratch);
+  }
   std::optional<Real48> Number(const Expression& e) {
     return EvaluateNumericExpression(session_, e.atoms, row_);
   }
 
   // A character value read as a number, for a comparison with a numeric side.
-  std::optional<double> Converted(const std::string& text) {
+  std::optional<double> Converted(std::string_view text) {
     const std::string_view trimmed = TrimBlanks(text);
     const std::optional<Real48> number = ParseReal48(trimmed);
     if (!number) {
@@ -91,15 +105,18 @@ class PredicateEvaluator {
   }
 
   std::optional<bool> TextWithText() {
-    const auto a = Text(p_.left);
+    std::string leftScratch;
+    std::string rightScratch;
+    const auto a = TextView(p_.left, leftScratch);
     if (!a) return std::nullopt;
-    const auto b = Text(p_.right);
+    const auto b = TextView(p_.right, rightScratch);
     if (!b) return std::nullopt;
     return Holds(p_.op, TextOrder(*a, *b));
   }
 
   std::optional<bool> TextWithNumber() {
-    const auto text = Text(p_.left);
+    std::string scratch;
+    const auto text = TextView(p_.left, scratch);
     if (!text) return std::nullopt;
     const auto a = Converted(*text);
     if (!a) return std::nullopt;
@@ -111,7 +128,8 @@ class PredicateEvaluator {
   std::optional<bool> NumberWithText() {
     const auto a = Number(p_.left);
     if (!a) return std::nullopt;
-    const auto text = Text(p_.right);
+    std::string scratch;
+    const auto text = TextView(p_.right, scratch);
     if (!text) return std::nullopt;
     const auto b = Converted(*text);
     if (!b) return std::nullopt;
@@ -306,6 +324,27 @@ std::optional<Real48> ColumnNumber(Session& session, const Column& column, Condi
   }
 }
 
+std::optional<std::string_view> CharacterView(Session& session, const std::vector<Atom>& atoms,
+                                              ConditionRow& row, std::string& scratch) {
+  if (atoms.empty()) {
+    AddMessage(session, "Atom list is empty.");
+    return std::nullopt;
+  }
+  const Atom& first = atoms.front();
+  if (first.kind == AtomKind::kLiteral) return TrimTrailingBlanks(first.literal);
+  if (first.kind != AtomKind::kColumn) {
+    AddMessage(session, "Character atom expected.");
+    return std::nullopt;
+  }
+  if (!row.HasColumn(*first.column)) {
+    AddMessage(session, kMissingColumn);
+    return std::nullopt;
+  }
+  const std::optional<std::string_view> value = row.ValueView(*first.column, &scratch);
+  if (!value) return std::nullopt;
+  return TrimTrailingBlanks(*value);
+}
+
 }  // namespace
 
 std::optional<bool> EvaluateCondition(Session& session, const Condition& condition,
@@ -321,32 +360,29 @@ std::optional<bool> EvaluatePredicate(Session& session, const Predicate& predica
 std::optional<std::string> EvaluateCharacterExpression(Session& session,
                                                        const std::vector<Atom>& atoms,
                                                        ConditionRow& row) {
-  if (atoms.empty()) {
-    AddMessage(session, "Atom list is empty.");
-    return std::nullopt;
-  }
-  const Atom& first = atoms.front();
-  std::string text;
-  if (first.kind == AtomKind::kLiteral) {
-    text = first.literal;
-  } else if (first.kind == AtomKind::kColumn) {
-    if (!row.HasColumn(*first.column)) {
-      AddMessage(session, kMissingColumn);
-      return std::nullopt;
-    }
-    std::optional<std::string> value = row.ValueText(*first.column);
-    if (!value) return std::nullopt;
-    text = std::move(*value);
-  } else {
-    AddMessage(session, "Character atom expected.");
-    return std::nullopt;
-  }
-  text.resize(TrimTrailingBlanks(text).size());
-  return text;
+  std::string scratch;
+  const std::optional<std::string_view> text = CharacterView(session, atoms, row, scratch);
+  if (!text) return std::nullopt;
+  return std::string(*text);
 }
 
 std::optional<Real48> EvaluateNumericExpression(Session& session, const std::vector<Atom>& atoms,
                                                 ConditionRow& row) {
+  // A lone number, column or date literal is its own value (the calculator gives a lone number
+  // back as it is): no tokens are made for it.
+  if (atoms.size() == 1) {
+    const Atom& atom = atoms.front();
+    switch (atom.kind) {
+      case AtomKind::kNumber:
+        return atom.number;
+      case AtomKind::kColumn:
+        return ColumnNumber(session, *atom.column, row);
+      case AtomKind::kLiteral:
+        return LiteralDayNumber(session, atom.literal);
+      case AtomKind::kOperator:
+        break;
+    }
+  }
   std::vector<CalcToken> tokens(atoms.size());
   // The columns first, then the literals, as the values are taken in that order.
   for (size_t i = 0; i < atoms.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "query/row_change.h"
 #include "query/statement.h"
 #include "query/table_open.h"
+#include "query/transaction_work.h"
 #include "query/transfer.h"
 #include "statement_parser.h"
 #include "storage/journal_session.h"
@@ -63,9 +64,9 @@ bool RunStatement(Session& session, std::string_view text) {
     case Statement::Kind::kBeginWork:
       return BeginTransaction(session);
     case Statement::Kind::kCommitWork:
-      return CommitTransaction(session);
+      return CommitWork(session);
     case Statement::Kind::kRollbackWork:
-      return RollbackTransaction(session);
+      return RollbackWork(session);
     default:
       return RunOnTable(session, statement);
   }

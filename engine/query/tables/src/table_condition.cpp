@@ -29,6 +29,16 @@ class InstanceRow final : public ConditionRow {
     return text;
   }
 
+  std::optional<std::string_view> ValueView(const catalog::Column& column,
+                                            std::string* scratch) override {
+    const ColumnBinding* binding = Binding(column);
+    std::string_view text;
+    if (binding == nullptr || !ReadValueView(session_, *binding, scratch, &text)) {
+      return std::nullopt;
+    }
+    return text;
+  }
+
   std::optional<Real48> Number(const catalog::Column& column) override {
     const ColumnBinding* binding = Binding(column);
     double value = 0.0;

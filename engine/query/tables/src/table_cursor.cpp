@@ -67,6 +67,7 @@ TableCursor::TableCursor(const catalog::TableDefinition& table) : table_(table) 
 TableCursor::~TableCursor() { CloseDataFile(FindSession(user_)); }
 
 void TableCursor::CloseDataFile(Session* session) {
+  fields_.clear();
   if (!dataFile_) return;
   if (enlisted_ && session != nullptr) {
     CloseEnlistedTableFile(*session, dataFile_);
@@ -80,6 +81,16 @@ bool TableCursor::HasBinaryData() const {
   return std::any_of(table_.columns.begin(), table_.columns.end(), [](const catalog::Column* c) {
     return c->Type() == catalog::ColumnType::kAutoKey || c->Type() == catalog::ColumnType::kBinary;
   });
+}
+
+const FieldDescriptor* TableCursor::FieldOf(const catalog::Column& column) {
+  if (!dataFile_) return nullptr;
+  for (const auto& [known, field] : fields_) {
+    if (known == &column) return field;
+  }
+  const FieldDescriptor* field = dataFile_->FindField(FieldNameOf(column));
+  fields_.emplace_back(&column, field);
+  return field;
 }
 
 std::unique_ptr<Cursor> TableCursor::Clone() const {

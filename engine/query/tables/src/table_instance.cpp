@@ -52,11 +52,18 @@ const catalog::Index* LiveOrderIndex(const TableInstance& instance) {
 }
 
 ColumnBinding* FindBinding(Session& session, TableInstance& instance, std::string_view name) {
+  auto& known = instance.bindingsByName;
+  for (const auto& [text, binding] : known) {
+    if (text == name) return binding;
+  }
   catalog::Column* column =
       catalog::FindColumnReporting(session, instance.definition->visibleColumns, name);
   if (column == nullptr) return nullptr;
   for (ColumnBinding& binding : instance.bindings) {
-    if (binding.column == column && binding.visible) return &binding;
+    if (binding.column != column || !binding.visible) continue;
+    // A column found is found again by the same name, without messages.
+    if (known.size() < TableInstance::kNamesKept) known.emplace_back(name, &binding);
+    return &binding;
   }
   return nullptr;
 }

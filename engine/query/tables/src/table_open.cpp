@@ -171,7 +171,10 @@ HANDLE16 OpenTable(Session& session, const catalog::TextArg& name, uint8_t openM
   return instance.release()->ownHandle;
 }
 
+void CloseKeptInstances(Session& session) { session.keptInstances.reset(); }
+
 void CloseTable(Session& session, TableInstance& instance) {
+  CloseKeptInstances(session);
   std::unique_ptr<TableInstance> owned(&instance);
   auto& open = session.openTables;
   open.erase(std::remove(open.begin(), open.end(), instance.ownHandle), open.end());
@@ -179,6 +182,7 @@ void CloseTable(Session& session, TableInstance& instance) {
 }
 
 void CloseSessionTables(Session& session) {
+  CloseKeptInstances(session);
   const std::vector<HANDLE16> handles = session.openTables;
   for (HANDLE16 handle : handles) {
     if (TableInstance* instance = InstanceFromHandle(handle)) CloseTable(session, *instance);
@@ -187,6 +191,7 @@ void CloseSessionTables(Session& session) {
 }
 
 void CloseTablesOfDefinition(Session& session, const TableDefinition& definition) {
+  CloseKeptInstances(session);
   while (TableInstance* instance = OpenInstanceOf(session, definition)) {
     CloseTable(session, *instance);
   }

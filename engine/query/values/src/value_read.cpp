@@ -58,9 +58,15 @@ bool DefaultNumberMessage(Session& session, const catalog::Column& column) {
 }
 
 // The number field of a column; false for a field that is not numeric (the data file has
-// shown its damage box).
-bool ReadNumberField(DbfTable& file, const catalog::Column& column, double* value) {
-  const FieldDescriptor* field = file.FindField(FieldNameOf(column));
+// shown its damage box). A numeric field the cursor knows is read by its number.
+bool ReadNumberField(TableCursor& cursor, DbfTable& file, const catalog::Column& column,
+                     double* value) {
+  const FieldDescriptor* field = cursor.FieldOf(column);
+  if (field != nullptr && field->type == 'N') {
+    file.ClearError();
+    *value = file.NumberGet(field->number);
+    return file.error() == file_error::kOk;
+  }
   const bool read = GetNumber(file, FieldNameOf(column), value);
   return read && field != nullptr && field->type == 'N';
 }
@@ -133,6 +139,26 @@ bool ReadValueText(Session& session, const ColumnBinding& binding, std::string* 
   return true;
 }
 
+bool ReadValueView(Session& session, const ColumnBinding& binding, std::string* scratch,
+                   std::string_view* text) {
+  const catalog::Column& column = *binding.column;
+  const bool plain = column.Type() != ColumnType::kMemo && column.Type() != ColumnType::kDate;
+  if (plain && HasCurrentRow(binding)) {
+    TableCursor& cursor = *binding.baseCursor;
+    DbfTable* file = cursor.dataFile();
+    const FieldDescriptor* field = file != nullptr ? cursor.FieldOf(column) : nullptr;
+    if (field != nullptr && file->PlainDisplayText(*field, text)) {
+      file->ClearError();
+      const auto width = static_cast<size_t>(std::max<int>(column.DisplayWidth(), 0));
+      if (text->size() > width) *text = text->substr(0, width);
+      return true;
+    }
+  }
+  if (!ReadValueText(session, binding, scratch)) return false;
+  *text = *scratch;
+  return true;
+}
+
 bool ReadLong(Session& session, const ColumnBinding& binding, int32_t* value) {
   const catalog::Column& column = *binding.column;
   if (!HasCurrentRow(binding)) {
@@ -150,7 +176,9 @@ bool ReadLong(Session& session, const ColumnBinding& binding, int32_t* value) {
   }
   DbfTable* file = DataFileOf(session, binding);
   double number = 0.0;
-  if (file == nullptr || !ReadNumberField(*file, column, &number)) return false;
+  if (file == nullptr || !ReadNumberField(*binding.baseCursor, *file, column, &number)) {
+    return false;
+  }
   // A value below the range cannot be a long either.
   if (number > kLongMax || number < kLongMin) {
     AddMessage(session, "Value in column is larger than a long integer.");
@@ -174,7 +202,7 @@ bool ReadReal(Session& session, const ColumnBinding& binding, double* value) {
     return false;
   }
   DbfTable* file = DataFileOf(session, binding);
-  return file != nullptr && ReadNumberField(*file, column, value);
+  return file != nullptr && ReadNumberField(*binding.baseCursor, *file, column, value);
 }
 
 bool ReadDate(Session& session, const ColumnBinding& binding, const std::string* format,

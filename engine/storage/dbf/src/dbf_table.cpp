@@ -529,10 +529,18 @@ void DbfTable::StoreText(const FieldDescriptor& field, std::string_view text) {
   }
 }
 
+bool DbfTable::PlainDisplayText(const FieldDescriptor& field, std::string_view* text) const {
+  if (field.type == 'D' || field.type == 'L' || field.type == 'M') return false;
+  *text = TrimRight(std::string_view(
+      reinterpret_cast<const char*>(recordBuffer_.data() + field.offset), field.width));
+  return true;
+}
+
 std::string DbfTable::DisplayText(const FieldDescriptor& field) const {
-  std::string_view raw(reinterpret_cast<const char*>(recordBuffer_.data() + field.offset),
-                       field.width);
-  std::string_view text = TrimRight(raw);
+  std::string_view text;
+  if (PlainDisplayText(field, &text)) return std::string(text);
+  text = TrimRight(std::string_view(
+      reinterpret_cast<const char*>(recordBuffer_.data() + field.offset), field.width));
   switch (field.type) {
     case 'D':
       return dbf_date::DisplayDateOfText(text);

@@ -6,6 +6,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "catalog/column.h"
 #include "query/real48.h"
@@ -26,6 +27,16 @@ class ConditionRow {
   // text for every other type. nullopt when the read fails, after the row has added its
   // messages to the session.
   virtual std::optional<std::string> ValueText(const catalog::Column& column) = 0;
+
+  // The same text as a view, valid while the row stays where it is: into the row itself where
+  // it holds the text as it is, otherwise into scratch. By default ValueText made into scratch.
+  virtual std::optional<std::string_view> ValueView(const catalog::Column& column,
+                                                    std::string* scratch) {
+    std::optional<std::string> text = ValueText(column);
+    if (!text) return std::nullopt;
+    *scratch = std::move(*text);
+    return std::string_view(*scratch);
+  }
 
   // The number of a Numeric or AutoKey column as DB_GETREAL reads it (the default value's
   // number when the cursor has no current row). Only asked for those two types. nullopt when

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "query/cursor.h"
@@ -51,6 +52,9 @@ class TableCursor final : public Cursor {
   BinaryFile* binaryFile() const { return binaryFile_.get(); }
   // Whether the table has an AutoKey or a Binary column (and so a binary-data file).
   bool HasBinaryData() const;
+  // The open data file's field of a column of the table, as the data file finds it by the
+  // column's field name, looked up once per opening; nullptr without a data file or field.
+  const FieldDescriptor* FieldOf(const catalog::Column& column);
 
   // Makes index order the data file (internal failure 32 without a data file, 33 for an index
   // that is not one of the table's open indexes).
@@ -92,6 +96,8 @@ class TableCursor final : public Cursor {
   HANDLE16 user_ = 0;
   std::unique_ptr<BinaryFile> binaryFile_;
   std::vector<const catalog::Index*> slots_;  // index of slot n at [n - 1]
+  // The fields FieldOf found in the open data file.
+  std::vector<std::pair<const catalog::Column*, const FieldDescriptor*>> fields_;
   int16_t orderPosition_ = 0;
   bool noCurrentRow_ = false;
   CursorLocks locks_;

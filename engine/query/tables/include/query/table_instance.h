@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalog/table_definition.h"
@@ -58,6 +59,10 @@ struct TableInstance {
   std::string currentKey;
   // A call has positioned the instance on a row since it was opened (set with the current key).
   bool positioned = false;
+  // Column names as callers wrote them that FindBinding has found (the visible columns and the
+  // bindings stay as they are while the instance is open), at most kNamesKept of them.
+  static constexpr size_t kNamesKept = 64;
+  std::vector<std::pair<std::string, ColumnBinding*>> bindingsByName;
 
  private:
   TableInstance() = default;

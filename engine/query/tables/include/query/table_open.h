@@ -27,8 +27,14 @@ uint8_t TableOpenMode(const Session& session);
 HANDLE16 OpenTable(Session& session, const catalog::TextArg& name, uint8_t openMode,
                    OpenCaller caller, bool* instanceFailed = nullptr);
 
-// Closes the instance's files, frees it and takes it out of the session's open tables.
+// Closes the instance's files, frees it and takes it out of the session's open tables (and
+// closes the kept instances).
 void CloseTable(Session& session, TableInstance& instance);
+
+// Closes the instances the integrity checks keep open for the running transaction
+// (Session::keptInstances): at the end of the transaction and whenever the session closes a
+// table.
+void CloseKeptInstances(Session& session);
 
 // Closes every open table of the session (DB_EXIT, before its catalogs are freed).
 void CloseSessionTables(Session& session);

@@ -35,6 +35,10 @@ bool ReadFieldValueText(Session& session, DbfTable& dataFile, const catalog::Col
                         std::string* text);
 // The column's value text; the default value when its cursor has no current row.
 bool ReadValueText(Session& session, const ColumnBinding& binding, std::string* text);
+// The same text as a view, valid while the row stays where it is: into the record buffer for
+// the fields whose text is their bytes, otherwise into scratch.
+bool ReadValueView(Session& session, const ColumnBinding& binding, std::string* scratch,
+                   std::string_view* text);
 // DB_GETINT: the value rounded to a long integer; the column type is not checked.
 bool ReadLong(Session& session, const ColumnBinding& binding, int32_t* value);
 // DB_GETREAL: the number of a Numeric or AutoKey column.

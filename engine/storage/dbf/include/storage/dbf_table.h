@@ -178,6 +178,9 @@ class DbfTable : public PhysicalFile {
   uint16_t fieldCount() const { return fieldCount_; }
   bool currentDeleted() const { return currentDeleted_; }
   const std::vector<FieldDescriptor>& descriptors() const { return descriptors_; }
+  // The display text of a field whose display text is its bytes without trailing blanks (every
+  // type but D, L and M), as a view into the record buffer; false for the other types.
+  bool PlainDisplayText(const FieldDescriptor& field, std::string_view* text) const;
   int32_t currentRecord() const { return currentRecord_; }
   // The record buffer: record length bytes, then 0x1A.
   uint8_t* recordBuffer() { return recordBuffer_.data(); }
