@@ -53,12 +53,12 @@ TEST_F(IndexFilesTest, ChangedPrimaryKeyRebuildsTheTablesIndexFiles) {
   WriteFileBytes(Path("TYP001.NDX"), Bytes{'k', 'e', 'p', 't'});
   WriteCatalog([this](K8CAT catalog) {
     const K8TDEF list = DefineTable(catalog, "List", "LIST.DBF", "LIST", 0x0105);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", 4, 6, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", 1, 40, 0, "", 2), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITS", 2, 5, 0, "0", 3), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", 3, 0, 0, "", 4), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", 5, 0, 0, "", 5), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAV", 6, 0, 0, "F", 6), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", K8Column_AutoKey, 6, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", K8Column_Character, 40, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITS", K8Column_Numeric, 5, 0, "0", 3), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", K8Column_Date, 0, 0, "", 4), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", K8Column_Memo, 0, 0, "", 5), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAV", K8Column_Logical, 0, 0, "F", 6), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, list, "ID + VISITS"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, list, "DESCRIPTIO"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, list, "VISITS"), 1);
@@ -81,12 +81,12 @@ TEST_F(IndexFilesTest, IndexInsertedBeforeOthersRebuildsTheTablesIndexFiles) {
   OpenedOnceBefore();
   WriteCatalog([this](K8CAT catalog) {
     const K8TDEF list = DefineTable(catalog, "List", "LIST.DBF", "LIST", 0x0105);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", 4, 6, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", 1, 40, 0, "", 2), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITS", 2, 5, 0, "0", 3), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", 3, 0, 0, "", 4), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", 5, 0, 0, "", 5), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAV", 6, 0, 0, "F", 6), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", K8Column_AutoKey, 6, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", K8Column_Character, 40, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITS", K8Column_Numeric, 5, 0, "0", 3), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", K8Column_Date, 0, 0, "", 4), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", K8Column_Memo, 0, 0, "", 5), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAV", K8Column_Logical, 0, 0, "F", 6), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, list, "ID"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, list, "FAV"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, list, "DESCRIPTIO"), 1);
@@ -145,8 +145,8 @@ TEST_F(IndexFilesTest, FailedBuildFailsTheOpeningWhichMayBeRetried) {
 TEST_F(IndexFilesTest, IndexOnAMemoColumnCannotBeBuilt) {
   WriteCatalog([this](K8CAT catalog) {
     const K8TDEF notes = DefineTable(catalog, "Notes", "NOTES.DBF", "NOT", 0x0102);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, notes, "CODE", 2, 3, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, notes, "TEXT", 5, 0, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, notes, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, notes, "TEXT", K8Column_Memo, 0, 0, "", 2), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, notes, "CODE"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, notes, "TEXT"), 1);
   });
