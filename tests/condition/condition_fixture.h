@@ -63,7 +63,7 @@ class MemoryRow : public k8::query::ConditionRow {
 class ConditionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    user_ = DB_INIT("CONDTEST", 0);
+    user_ = DB_INIT("CONDTEST", K8Init_SingleUser);
     ASSERT_NE(user_, 0);
     session_ = k8::FindSession(user_);
     ASSERT_NE(session_, nullptr);
