@@ -193,10 +193,9 @@ bool Shell::Execute(const std::string& rawLine) {
   }
   if (name == ".create") return Create(rest);
   if (name == ".table") return DefineTable(rest);
-  if (name == ".column") return DefineColumn(rest);
-  if (name == ".primary") return DefinePrimaryKey(rest);
-  if (name == ".foreign") return DefineForeignKey(rest);
-  if (name == ".index") return DefineIndex(rest);
+  if (name == ".column" || name == ".primary" || name == ".foreign" || name == ".index") {
+    return DefineOnTable(name, rest);
+  }
   if (name == ".derived") return DefineDerived(rest);
   if (name == ".write") return WriteDefinition();
   if (!NeedCatalog()) return false;
@@ -521,48 +520,27 @@ bool Shell::DefineTable(const std::string& arguments) {
   return true;
 }
 
-bool Shell::DefineColumn(const std::string& arguments) {
+bool Shell::DefineOnTable(const std::string& command, const std::string& arguments) {
   if (!NeedDefinition()) return false;
   Split table = FirstWord(arguments);
+  if (table.rest.empty()) return Fail("usage: " + command + " TABLE ... (.help shows the rest)");
+  k8db::TableDefinition* defined = Defined(table.word);
+  if (!defined) return false;
   std::string error;
-  auto spec = ParseColumnSpec(table.rest, &error);
-  if (!spec) return Fail(error);
-  k8db::TableDefinition* defined = Defined(table.word);
-  if (!defined) return false;
-  k8db::Status done =
-      defined->Column(spec->name, spec->type, spec->width, spec->decimals, spec->defaultValue);
-  return done.ok() ? true : Report(done.error());
-}
-
-bool Shell::DefinePrimaryKey(const std::string& arguments) {
-  if (!NeedDefinition()) return false;
-  Split table = FirstWord(arguments);
-  if (table.rest.empty()) return Fail("usage: .primary TABLE COLUMNS");
-  k8db::TableDefinition* defined = Defined(table.word);
-  if (!defined) return false;
-  k8db::Status done = defined->PrimaryKey(table.rest);
-  return done.ok() ? true : Report(done.error());
-}
-
-bool Shell::DefineForeignKey(const std::string& arguments) {
-  if (!NeedDefinition()) return false;
-  Split table = FirstWord(arguments);
-  std::string error;
-  auto spec = ParseForeignKey(table.rest, &error);
-  if (!spec) return Fail(error);
-  k8db::TableDefinition* defined = Defined(table.word);
-  if (!defined) return false;
-  k8db::Status done = defined->ForeignKey(spec->columns, spec->parent, spec->options);
-  return done.ok() ? true : Report(done.error());
-}
-
-bool Shell::DefineIndex(const std::string& arguments) {
-  if (!NeedDefinition()) return false;
-  Split table = FirstWord(arguments);
-  if (table.rest.empty()) return Fail("usage: .index TABLE COLUMNS");
-  k8db::TableDefinition* defined = Defined(table.word);
-  if (!defined) return false;
-  k8db::Status done = defined->Index(table.rest);
+  k8db::Status done;
+  if (command == ".column") {
+    auto spec = ParseColumnSpec(table.rest, &error);
+    if (!spec) return Fail(error);
+    done = defined->Column(spec->name, spec->type, spec->width, spec->decimals, spec->defaultValue);
+  } else if (command == ".foreign") {
+    auto spec = ParseForeignKey(table.rest, &error);
+    if (!spec) return Fail(error);
+    done = defined->ForeignKey(spec->columns, spec->parent, spec->options);
+  } else if (command == ".primary") {
+    done = defined->PrimaryKey(table.rest);
+  } else {
+    done = defined->Index(table.rest);
+  }
   return done.ok() ? true : Report(done.error());
 }
 

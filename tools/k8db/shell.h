@@ -48,10 +48,8 @@ class Shell {
   bool NeedDefinition();
   k8db::TableDefinition* Defined(const std::string& table);
   bool DefineTable(const std::string& arguments);
-  bool DefineColumn(const std::string& arguments);
-  bool DefinePrimaryKey(const std::string& arguments);
-  bool DefineForeignKey(const std::string& arguments);
-  bool DefineIndex(const std::string& arguments);
+  // .column, .primary, .foreign and .index: one definition on a table of the new catalog.
+  bool DefineOnTable(const std::string& command, const std::string& arguments);
   bool DefineDerived(const std::string& arguments);
   bool WriteDefinition();
   // Indexes added to or dropped from the open catalog for this session.
