@@ -79,7 +79,7 @@ class CatalogTest : public ::testing::Test {
   }
 
   K8TDEF DefineTable(K8CAT catalog, const char* name, const char* file,
-                     const char* index = "IDX", uint16_t format = 0x0105) {
+                     const char* index = "IDX", uint16_t format = K8Format_dBase4 | K8Format_NDX) {
     return DB_DEFINETABLE(user_, catalog, name, file, index, format, nullptr);
   }
 
