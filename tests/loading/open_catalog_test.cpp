@@ -161,7 +161,8 @@ TEST_F(OpenCatalogTest, TableAddedToTheCatalogIsCreatedAndTheOthersKept) {
   WriteCatalog([this](K8CAT catalog) {
     DefineList(catalog);
     DefineTypes(catalog);
-    const K8TDEF extra = DefineTable(catalog, "Extra", "EXTRA.DBF", "EXT", 0x0102);
+    const K8TDEF extra =
+        DefineTable(catalog, "Extra", "EXTRA.DBF", "EXT", K8Format_dBase3 | K8Format_NDX);
     ASSERT_EQ(CharColumn(extra, "KEY", 8), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, extra, "KEY"), 1);
   });
@@ -247,7 +248,7 @@ const RefusalCase kRefusalCases[] = {
      [](RefusedOpeningTest& test) {
        test.WriteCatalog([&test](K8CAT catalog) {
          test.DefineList(catalog);
-         test.DefineTypes(catalog, 0x0105);
+         test.DefineTypes(catalog, K8Format_dBase4 | K8Format_NDX);
        });
      },
      "Table \"Types\" - restructuring its existing table files is not available in this "
@@ -425,7 +426,8 @@ TEST_F(OpenCatalogTest, CatalogFileWithoutDirectoryCannotCreateTableFiles) {
 TEST_F(OpenCatalogTest, ColumnTooWideForADbaseFieldIsRefused) {
   WriteCatalog([this](K8CAT catalog) {
     DefineTypes(catalog);
-    const K8TDEF notes = DefineTable(catalog, "Notes", "NOTES.DBF", "NOT", 0x0102);
+    const K8TDEF notes =
+        DefineTable(catalog, "Notes", "NOTES.DBF", "NOT", K8Format_dBase3 | K8Format_NDX);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, notes, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, notes, "TEXT", K8Column_Character, 300, 0, "", 2), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, notes, "CODE"), 1);
