@@ -125,7 +125,7 @@ class ConditionTest : public ::testing::Test {
     args.name = std::string_view(name);
     args.fileName = std::string_view(file);
     args.indexName = std::string_view(index);
-    args.format = 0x0105;
+    args.format = K8Format_dBase4 | K8Format_NDX;
     return k8::catalog::DefineTable(*session_, *catalog_, args);
   }
 
