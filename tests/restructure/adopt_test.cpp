@@ -44,7 +44,8 @@ class AdoptTest : public RestructureTest {
   // The catalog's People: the five fields by id, and CITY (id 6, default "Paris").
   void WritePeopleCatalog() {
     WriteCatalog([this](K8CAT catalog) {
-      const K8TDEF people = DefineTable(catalog, "People", "PEOPLE.DBF", "PEO", 0x0102);
+      const K8TDEF people =
+          DefineTable(catalog, "People", "PEOPLE.DBF", "PEO", K8Format_dBase3 | K8Format_NDX);
       ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "NAME", K8Column_Character, 20, 0, "", 1), 1);
       ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "AGE", K8Column_Numeric, 3, 0, "", 2), 1);
       ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "BORN", K8Column_Date, 0, 0, "", 3), 1);
@@ -120,7 +121,8 @@ TEST_F(AdoptTest, FieldsGoToTheColumnsOfTheirNumberInAnyOrderAndType) {
   if (!PythonDbfAvailable()) GTEST_SKIP() << "python3-dbf is not installed for " << kPython;
   WritePeopleWithPython();
   WriteCatalog([this](K8CAT catalog) {
-    const K8TDEF people = DefineTable(catalog, "People", "PEOPLE.DBF", "PEO", 0x0102);
+    const K8TDEF people =
+        DefineTable(catalog, "People", "PEOPLE.DBF", "PEO", K8Format_dBase3 | K8Format_NDX);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "YEARS", K8Column_Character, 5, 0, "", 2), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "BORN", K8Column_Date, 0, 0, "", 3), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "WHO", K8Column_Character, 10, 0, "", 1), 1);
@@ -142,7 +144,8 @@ TEST_F(AdoptTest, TableTheBackupDoesNotKnowIsAdopted) {
   WriteCatalog([this](K8CAT catalog) {
     DefineList(catalog);
     DefineTypes(catalog);
-    const K8TDEF extra = DefineTable(catalog, "Extra", "EXTRA.DBF", "EXT", 0x0102);
+    const K8TDEF extra =
+        DefineTable(catalog, "Extra", "EXTRA.DBF", "EXT", K8Format_dBase3 | K8Format_NDX);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, extra, "NUMBER", K8Column_Numeric, 5, 0, "", 1), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, extra, "LABEL", K8Column_Character, 6, 0, "", 2), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, extra, "NUMBER"), 1);

@@ -104,7 +104,8 @@ class ConversionCaseTest : public RestructureTest,
  protected:
   void WriteVals(const ColumnShape& val, const ConversionCase& settings) {
     WriteCatalog([&](K8CAT catalog) {
-      const K8TDEF vals = DefineTable(catalog, "Vals", "VALS.DBF", "VAL", 0x0102);
+      const K8TDEF vals =
+          DefineTable(catalog, "Vals", "VALS.DBF", "VAL", K8Format_dBase3 | K8Format_NDX);
       ASSERT_EQ(DB_DEFINECOLUMN(user_, vals, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
       ASSERT_EQ(DB_DEFINECOLUMN(user_, vals, "VAL", val.type, val.width, val.decimals,
                                 val.defaultValue, 2),
@@ -155,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, ConversionCaseTest, ::testing::ValuesIn(kCases),
 TEST_F(RestructureTest, BinaryDataBecomesTextOnlyWhenPrintable) {
   auto define = [this](int16_t type, int16_t width) {
     WriteCatalog([&](K8CAT catalog) {
-      const K8TDEF vals = DefineTable(catalog, "Vals", "VALS.DBF", "VAL", 0x0102);
+      const K8TDEF vals =
+          DefineTable(catalog, "Vals", "VALS.DBF", "VAL", K8Format_dBase3 | K8Format_NDX);
       ASSERT_EQ(DB_DEFINECOLUMN(user_, vals, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
       ASSERT_EQ(DB_DEFINECOLUMN(user_, vals, "VAL", type, width, 0, "", 2), 1);
       ASSERT_EQ(DB_DEFINEPK(user_, vals, "CODE"), 1);

@@ -33,7 +33,8 @@ class TableRestructureTest : public RestructureTest {
   // column RATING (id 7, default "5").
   void WriteChangedList() {
     WriteCatalog([this](K8CAT catalog) {
-      const K8TDEF list = DefineTable(catalog, "List", "LIST.DBF", "LIST", 0x0105);
+      const K8TDEF list =
+          DefineTable(catalog, "List", "LIST.DBF", "LIST", K8Format_dBase4 | K8Format_NDX);
       ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", K8Column_AutoKey, 6, 0, "", 1), 1);
       ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAV", K8Column_Logical, 0, 0, "F", 6), 1);
       ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "TITLE", K8Column_Character, 50, 0, "", 2), 1);
@@ -144,7 +145,8 @@ TEST_F(TableRestructureTest, OpeningAgainRestructuresNothing) {
 TEST_F(TableRestructureTest, ADroppedColumnLeavesTheOthersTheirValues) {
   OpenedOnceWithRows();
   WriteCatalog([this](K8CAT catalog) {
-    const K8TDEF list = DefineTable(catalog, "List", "LIST.DBF", "LIST", 0x0105);
+    const K8TDEF list =
+        DefineTable(catalog, "List", "LIST.DBF", "LIST", K8Format_dBase4 | K8Format_NDX);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", K8Column_AutoKey, 6, 0, "", 1), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", K8Column_Character, 40, 0, "", 2), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", K8Column_Date, 0, 0, "", 4), 1);
@@ -185,7 +187,8 @@ TEST_F(TableRestructureTest, ANewAutoKeyColumnNumbersTheRowsInStorageOrder) {
   ASSERT_EQ(Unload(), 1);
   WriteCatalog([this](K8CAT catalog) {
     DefineList(catalog);
-    const K8TDEF types = DefineTable(catalog, "Types", "TYPES.DBF", "TYP", 0x0102);
+    const K8TDEF types =
+        DefineTable(catalog, "Types", "TYPES.DBF", "TYP", K8Format_dBase3 | K8Format_NDX);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TEXT", K8Column_Character, 30, 0, "", 2), 1);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "SEQ", K8Column_AutoKey, 4, 0, "", 3), 1);
@@ -203,7 +206,8 @@ TEST_F(TableRestructureTest, BinaryDataAndMemosAreCopied) {
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
   const std::string memo(1200, 'm');
   auto define = [this](K8CAT catalog, bool withExtra) {
-    const K8TDEF files = DefineTable(catalog, "Files", "FILES.DBF", "FIL", 0x0102);
+    const K8TDEF files =
+        DefineTable(catalog, "Files", "FILES.DBF", "FIL", K8Format_dBase3 | K8Format_NDX);
     ASSERT_EQ(DB_DEFINECOLUMN(user_, files, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
     if (withExtra) {
       ASSERT_EQ(DB_DEFINECOLUMN(user_, files, "EXTRA", K8Column_Character, 5, 0, "x", 4), 1);
