@@ -208,8 +208,8 @@ class QueriesTest : public CatalogTest {
     const K8TDEF list = DefineTable(catalog, "List", (prefix + "LIST.DBF").c_str(), "LIST");
     DefineColumns(list, kListColumns);
     ASSERT_EQ(DB_DEFINEPK(user_, list, "ID"), 1);
-    const K8TDEF types =
-        DefineTable(catalog, "Types", (prefix + "TYPE.DBF").c_str(), "TYP", 0x0102);
+    const K8TDEF types = DefineTable(catalog, "Types", (prefix + "TYPE.DBF").c_str(), "TYP",
+                                     K8Format_dBase3 | K8Format_NDX);
     DefineColumns(types, kTypesColumns);
     ASSERT_EQ(DB_DEFINEPK(user_, types, "INTERNET_T"), 1);
     ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1);
@@ -221,7 +221,8 @@ class QueriesTest : public CatalogTest {
     const K8CAT catalog = CreateCatalog(name, (std::string(name) + ".SC").c_str());
     ASSERT_NE(catalog, 0);
     const std::string file = std::string(name) + ".DBF";
-    const K8TDEF tdef = DefineTable(catalog, table, file.c_str(), "ONE", 0x0102);
+    const K8TDEF tdef =
+        DefineTable(catalog, table, file.c_str(), "ONE", K8Format_dBase3 | K8Format_NDX);
     ASSERT_EQ(CharColumn(tdef, column, 8), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, tdef, column), 1);
     ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1);
