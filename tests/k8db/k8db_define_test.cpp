@@ -4,6 +4,7 @@
 // kinds). Bad definitions get the shell's or the engine's message and leave no file behind;
 // .check finds a broken index of any column count; session indexes come and go.
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,8 @@ struct BadDefinition {
   const char* script;
   const char* message;  // part of stderr
 };
+
+void PrintTo(const BadDefinition& bad, std::ostream* os) { *os << bad.name; }
 
 class K8dbBadDefinitionTest : public K8dbDefineTest,
                               public ::testing::WithParamInterface<BadDefinition> {};

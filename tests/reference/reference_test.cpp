@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -22,6 +23,8 @@ struct Export {
   int ordinal;
   const char* name;
 };
+
+void PrintTo(const Export& e, std::ostream* os) { *os << e.name << " (" << e.ordinal << ")"; }
 
 std::vector<Export> LibraryExports() {
   std::vector<Export> exports;
