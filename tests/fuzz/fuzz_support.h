@@ -74,14 +74,14 @@ namespace k8fuzz {
 
 // A small database for the text languages: CUSTOMER (CUST the key; NAME, CITY, AGE, BORN,
 // ACTIVE, NOTES) and ORDERS (ORDERNO the key, CUST referencing CUSTOMER, AMOUNT), a few rows
-// each, both open.
+// each, both open. The tables' format word chooses the data form and the index kind.
 class FuzzDatabase : public FuzzSession {
  public:
-  FuzzDatabase() {
+  explicit FuzzDatabase(uint16_t format = 0x0102) {
     const std::string file = Path("FUZZ.SC");
     const K8CAT catalog = DB_CREATECATALOG(user(), "FUZZ", file.c_str());
     const K8TDEF customer =
-        DB_DEFINETABLE(user(), catalog, "CUSTOMER", "CUSTOMER.DBF", "CUST", 0x0102, nullptr);
+        DB_DEFINETABLE(user(), catalog, "CUSTOMER", "CUSTOMER.DBF", "CUST", format, nullptr);
     int32_t id = 0;
     DB_DEFINECOLUMN(user(), customer, "CUST", 1, 6, 0, "", ++id);
     DB_DEFINECOLUMN(user(), customer, "NAME", 1, 20, 0, "", ++id);
@@ -93,7 +93,7 @@ class FuzzDatabase : public FuzzSession {
     DB_DEFINEPK(user(), customer, "CUST");
     DB_DEFINEINDEX(user(), customer, "NAME + CITY");
     const K8TDEF orders =
-        DB_DEFINETABLE(user(), catalog, "ORDERS", "ORDERS.DBF", "ORD", 0x0102, nullptr);
+        DB_DEFINETABLE(user(), catalog, "ORDERS", "ORDERS.DBF", "ORD", format, nullptr);
     DB_DEFINECOLUMN(user(), orders, "ORDERNO", 1, 6, 0, "", ++id);
     DB_DEFINECOLUMN(user(), orders, "CUST", 1, 6, 0, "", ++id);
     DB_DEFINECOLUMN(user(), orders, "AMOUNT", 2, 8, 2, "", ++id);
