@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iostream>
 #include <random>
 #include <thread>
 
@@ -38,8 +39,11 @@ class CrashTest : public DurabilityTest {
     return took;
   }
 
-  // Kills the work at random moments, `runs` times, each on a fresh copy.
-  void KillAtRandom(const std::string& mode, const std::vector<std::string>& extra, int runs) {
+  // Kills the work at random moments, `runs` times, each on a fresh copy. Without
+  // `oldStateReachable` every run must end in the new state (the work's catalog is written
+  // before it starts, and the next opening does what is left).
+  void KillAtRandom(const std::string& mode, const std::vector<std::string>& extra, int runs,
+                    bool oldStateReachable = true) {
     std::string oldState;
     {
       const std::string dir = FreshCopy();
@@ -57,6 +61,7 @@ class CrashTest : public DurabilityTest {
     std::uniform_int_distribution<int64_t> moment(0, took.count() + took.count() / 10);
     int olds = 0;
     int news = 0;
+    int placementsCutShort = 0;
     for (int run = 0; run < runs; ++run) {
       const std::string dir = FreshCopy();
       arguments[1] = dir;
@@ -65,6 +70,7 @@ class CrashTest : public DurabilityTest {
       std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
       kill(child.pid, SIGKILL);
       Finish(child);
+      if (LeftPlacementRecord(dir)) ++placementsCutShort;
       const HelperRun probe = RunHelper("probe " + dir);
       ASSERT_EQ(probe.exitCode, 0) << "run " << run << ": " << probe.output.substr(0, 2000);
       if (probe.output == oldState) {
@@ -77,8 +83,19 @@ class CrashTest : public DurabilityTest {
       copies_.clear();
     }
     // Both outcomes occur: the kills do fall inside the work.
-    EXPECT_GT(olds, 0);
+    if (oldStateReachable) EXPECT_GT(olds, 0);
     EXPECT_GT(news, 0);
+    std::cout << mode << ": " << olds << " old, " << news << " new, " << placementsCutShort
+              << " killed while putting files in place" << std::endl;
+  }
+
+  // Whether a process killed in dir left a placement record (killed between its first rename
+  // and the end of the placement).
+  static bool LeftPlacementRecord(const std::string& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      if (entry.path().extension() == ".k8p") return true;
+    }
+    return false;
   }
 };
 
@@ -86,13 +103,11 @@ TEST_F(CrashTest, AKilledCommitLeavesTheOldOrTheNewRows) {
   KillAtRandom("commit", {"NEW"}, 100);
 }
 
-// Not yet: a restructure killed after it set the old files aside (k8Old001.DBF ...) and before
-// the catalog backup records the new state leaves those files, and the next opening refuses to
-// put its files in place over a taken set-aside name (FATAL ERROR 208, by design of the
-// placement). The table files themselves are whole; the catalog does not open until the
-// set-aside files are removed.
-TEST_F(CrashTest, DISABLED_AKilledRestructureLeavesTheOldOrTheNewTable) {
-  KillAtRandom("restructure", {}, 100);
+// Killed anywhere in the restructure, also after it set the old files aside (k8Old001.DBF ...)
+// and before the catalog backup records the new state: the next opening finishes or undoes the
+// placement from its record.
+TEST_F(CrashTest, AKilledRestructureLeavesTheOldOrTheNewTable) {
+  KillAtRandom("restructure", {}, 100, false);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// Byte layout of the placement record (".k8p" beside the catalog file): the renames that put a
+// table's new files in place, saved and flushed before the first of them, so that an opening
+// after a crash can finish the placement or undo it. Numbers are little-endian.
+//
+// Header
+// OFFSET  SIZE  DESCRIPTION
+// 0       8     "K8PLACE" and a zero byte
+// 8       4     length of the body (the bytes after the header)
+// 12      4     CRC-32 (the zlib polynomial) of the body
+// 16      1     kind: 1 an opening's new table files, 2 a pack's rewritten files
+// 17      2     number of renames
+// 19      13    zero
+//
+// Rename (the body is the renames in the order they are made)
+// OFFSET  SIZE  DESCRIPTION
+// 0       1     1 when the rename sets an old file aside (deleted once the placement is done)
+// 1       2     length f of the name renamed
+// 3       f     that name (the full path as the engine opened it)
+// 3+f     2     length t of the new name
+// 5+f     t     the new name
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace k8::placement {
+
+constexpr char kMagic[8] = {'K', '8', 'P', 'L', 'A', 'C', 'E', '\0'};
+constexpr size_t kMagicOffset = 0;
+constexpr size_t kBodyLengthOffset = 8;
+constexpr size_t kChecksumOffset = 12;
+constexpr size_t kKindOffset = 16;
+constexpr size_t kRenameCountOffset = 17;
+constexpr size_t kHeaderSize = 32;
+static_assert(kRenameCountOffset + 2 <= kHeaderSize);
+
+constexpr size_t kSetAsideFlagSize = 1;
+constexpr size_t kNameLengthSize = 2;
+
+constexpr const char* kExtension = ".k8p";
+
+}  // namespace k8::placement

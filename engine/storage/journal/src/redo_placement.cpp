@@ -1,0 +1,180 @@
+#include "storage/redo_placement.h"
+
+#include <cstring>
+
+#include "platform/dosfile.h"
+#include "storage/byte_order.h"
+#include "storage/file_names.h"
+#include "storage/redo_journal.h"
+#include "storage/redo_placement_format.h"
+
+namespace k8 {
+namespace {
+
+namespace dos = platform::dos;
+using platform::DosError;
+using platform::DosHandle;
+
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+bool Exists(const std::string& path) {
+  uint8_t attributes = 0;
+  return platform::DosGetAttributes(path, &attributes) == dos::kOk &&
+         (attributes & platform::kAttrDirectory) == 0;
+}
+
+bool Made(const PlacementRename& rename) { return !Exists(rename.from) && Exists(rename.to); }
+
+void AppendName(std::vector<uint8_t>& out, std::string_view name) {
+  const size_t at = out.size();
+  out.resize(at + placement::kNameLengthSize);
+  WriteLE16(out.data() + at, static_cast<uint16_t>(name.size()));
+  out.insert(out.end(), name.begin(), name.end());
+}
+
+bool ReadName(const std::vector<uint8_t>& bytes, size_t* at, std::string* name) {
+  if (*at + placement::kNameLengthSize > bytes.size()) return false;
+  const size_t length = ReadLE16(bytes.data() + *at);
+  *at += placement::kNameLengthSize;
+  if (*at + length > bytes.size()) return false;
+  name->assign(reinterpret_cast<const char*>(bytes.data() + *at), length);
+  *at += length;
+  return true;
+}
+
+bool ReadWhole(const std::string& path, std::vector<uint8_t>* bytes, bool* exists) {
+  DosHandle handle = 0;
+  *exists = platform::DosOpen(path, platform::kAccessRead | platform::kShareDenyNone, &handle) ==
+            dos::kOk;
+  if (!*exists) return false;
+  uint32_t size = 0;
+  uint32_t done = 0;
+  bool ok = platform::DosFileSize(handle, &size) == dos::kOk;
+  if (ok) {
+    bytes->resize(size);
+    ok = platform::DosRead(handle, bytes->data(), size, &done) == dos::kOk && done == size;
+  }
+  platform::DosClose(handle);
+  return ok;
+}
+
+bool Parse(const std::vector<uint8_t>& bytes, PlacementRecord* record) {
+  if (bytes.size() < placement::kHeaderSize ||
+      std::memcmp(bytes.data() + placement::kMagicOffset, placement::kMagic,
+                  sizeof placement::kMagic) != 0) {
+    return false;
+  }
+  const uint32_t bodyLength = ReadLE32(bytes.data() + placement::kBodyLengthOffset);
+  if (bodyLength != bytes.size() - placement::kHeaderSize ||
+      RedoChecksum(bytes.data() + placement::kHeaderSize, bodyLength) !=
+          ReadLE32(bytes.data() + placement::kChecksumOffset)) {
+    return false;
+  }
+  const uint8_t kind = bytes[placement::kKindOffset];
+  if (kind != static_cast<uint8_t>(PlacementKind::kOpening) &&
+      kind != static_cast<uint8_t>(PlacementKind::kPack)) {
+    return false;
+  }
+  record->kind = static_cast<PlacementKind>(kind);
+  record->renames.resize(ReadLE16(bytes.data() + placement::kRenameCountOffset));
+  size_t at = placement::kHeaderSize;
+  for (PlacementRename& rename : record->renames) {
+    if (at + placement::kSetAsideFlagSize > bytes.size()) return false;
+    rename.setAside = bytes[at] != 0;
+    at += placement::kSetAsideFlagSize;
+    if (!ReadName(bytes, &at, &rename.from) || !ReadName(bytes, &at, &rename.to)) return false;
+  }
+  return at == bytes.size();
+}
+
+}  // namespace
+
+std::string PlacementRecordPath(std::string_view catalogFile) {
+  return WithoutExtension(catalogFile) + placement::kExtension;
+}
+
+bool WritePlacementRecord(const std::string& path, const PlacementRecord& record,
+                          std::string* message) {
+  std::vector<uint8_t> bytes(placement::kHeaderSize, 0);
+  for (const PlacementRename& rename : record.renames) {
+    bytes.push_back(rename.setAside ? 1 : 0);
+    AppendName(bytes, rename.from);
+    AppendName(bytes, rename.to);
+  }
+  std::memcpy(bytes.data() + placement::kMagicOffset, placement::kMagic, sizeof placement::kMagic);
+  const size_t bodyLength = bytes.size() - placement::kHeaderSize;
+  WriteLE32(bytes.data() + placement::kBodyLengthOffset, static_cast<uint32_t>(bodyLength));
+  WriteLE32(bytes.data() + placement::kChecksumOffset,
+            RedoChecksum(bytes.data() + placement::kHeaderSize, bodyLength));
+  bytes[placement::kKindOffset] = static_cast<uint8_t>(record.kind);
+  WriteLE16(bytes.data() + placement::kRenameCountOffset,
+            static_cast<uint16_t>(record.renames.size()));
+  DosHandle handle = 0;
+  DosError result = platform::DosCreate(path, 0, &handle);
+  if (result == dos::kOk) {
+    uint32_t done = 0;
+    result = platform::DosWrite(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
+    if (result == dos::kOk && done < bytes.size()) result = dos::kDiskFull;
+    if (result == dos::kOk) result = platform::DosFlush(handle);
+    platform::DosClose(handle);
+    if (result == dos::kOk) result = platform::DosFlushDirectory(path);
+  }
+  if (result != dos::kOk) {
+    platform::DosDelete(path);
+    *message = result == dos::kDiskFull ? "Error writing file " + Quoted(path) + " - disk full."
+                                        : "Write error in file " + Quoted(path) + ".";
+    return false;
+  }
+  return true;
+}
+
+void DeletePlacementRecord(const std::string& path) {
+  if (platform::DosDelete(path) == dos::kOk) platform::DosFlushDirectory(path);
+}
+
+PlacementFound ReadPlacementRecord(const std::string& path, PlacementRecord* record) {
+  std::vector<uint8_t> bytes;
+  bool exists = false;
+  if (ReadWhole(path, &bytes, &exists) && Parse(bytes, record)) return PlacementFound::kComplete;
+  if (!exists) return PlacementFound::kNone;
+  DeletePlacementRecord(path);
+  return PlacementFound::kCutShort;
+}
+
+size_t RenamesMade(const PlacementRecord& record) {
+  for (size_t n = record.renames.size(); n > 0; --n) {
+    if (Made(record.renames[n - 1])) return n;
+  }
+  return 0;
+}
+
+bool FinishPlacement(const PlacementRecord& record, std::string* message) {
+  for (size_t i = RenamesMade(record); i < record.renames.size(); ++i) {
+    const PlacementRename& rename = record.renames[i];
+    if (platform::DosRename(rename.from, rename.to) != dos::kOk) {
+      *message = "The file " + Quoted(rename.from) + " could not be renamed to " +
+                 Quoted(rename.to) + ".";
+      return false;
+    }
+  }
+  for (const PlacementRename& rename : record.renames) {
+    if (rename.setAside) platform::DosDelete(rename.to);
+  }
+  if (!record.renames.empty()) platform::DosFlushDirectory(record.renames[0].to);
+  return true;
+}
+
+bool UndoPlacement(const PlacementRecord& record, std::string* message) {
+  for (size_t i = RenamesMade(record); i > 0; --i) {
+    const PlacementRename& rename = record.renames[i - 1];
+    if (platform::DosRename(rename.to, rename.from) != dos::kOk) {
+      *message = "The file " + Quoted(rename.to) + " could not be renamed back to " +
+                 Quoted(rename.from) + ".";
+      return false;
+    }
+  }
+  if (!record.renames.empty()) platform::DosFlushDirectory(record.renames[0].from);
+  return true;
+}
+
+}  // namespace k8
