@@ -117,6 +117,7 @@ bool RecoverPlacement(const Catalog& catalog, std::string* message) {
   }
   if (!(finish ? FinishPlacement(record, message) : UndoPlacement(record, message))) return false;
   DeletePlacementRecord(path);
+  if (record.kind == PlacementKind::kPack) DeleteCopies(record);
   return true;
 }
 

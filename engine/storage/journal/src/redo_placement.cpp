@@ -15,6 +15,8 @@ namespace dos = platform::dos;
 using platform::DosError;
 using platform::DosHandle;
 
+constexpr uint32_t kCopyChunk = 64 * 1024;
+
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 bool Exists(const std::string& path) {
@@ -87,6 +89,52 @@ bool Parse(const std::vector<uint8_t>& bytes, PlacementRecord* record) {
   return at == bytes.size();
 }
 
+// Copies the bytes of `source` to the start of `target` (both open), cuts the target to their
+// length and flushes it.
+DosError CopyOver(DosHandle source, DosHandle target) {
+  std::vector<uint8_t> chunk(kCopyChunk);
+  uint32_t total = 0;
+  DosError result = platform::DosSeek(target, 0, platform::SeekFrom::kBegin, nullptr);
+  while (result == dos::kOk) {
+    uint32_t read = 0;
+    result = platform::DosRead(source, chunk.data(), kCopyChunk, &read);
+    if (result != dos::kOk || read == 0) break;
+    uint32_t written = 0;
+    result = platform::DosWrite(target, chunk.data(), read, &written);
+    if (result == dos::kOk && written < read) result = dos::kDiskFull;
+    total += read;
+  }
+  if (result == dos::kOk) result = platform::DosTruncate(target, total);
+  if (result == dos::kOk) result = platform::DosFlush(target);
+  return result;
+}
+
+// Writes the bytes of the file `from` over the file `to` (its handles stay valid).
+bool WriteOver(const std::string& from, const std::string& to, std::string* message) {
+  DosHandle source = 0;
+  if (platform::DosOpen(from, platform::kAccessRead | platform::kShareDenyNone, &source) !=
+      dos::kOk) {
+    *message = "The packed file " + Quoted(from) + " cannot be read.";
+    return false;
+  }
+  DosHandle target = 0;
+  if (platform::DosOpen(to, platform::kAccessReadWrite | platform::kShareDenyNone, &target) !=
+      dos::kOk) {
+    platform::DosClose(source);
+    *message = "The file " + Quoted(to) + " cannot be opened.";
+    return false;
+  }
+  const DosError result = CopyOver(source, target);
+  platform::DosClose(target);
+  platform::DosClose(source);
+  if (result != dos::kOk) {
+    *message = result == dos::kDiskFull ? "Error writing file " + Quoted(to) + " - disk full."
+                                        : "Write error in file " + Quoted(to) + ".";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string PlacementRecordPath(std::string_view catalogFile) {
@@ -149,6 +197,12 @@ size_t RenamesMade(const PlacementRecord& record) {
 }
 
 bool FinishPlacement(const PlacementRecord& record, std::string* message) {
+  if (record.kind == PlacementKind::kPack) {
+    for (const PlacementRename& step : record.renames) {
+      if (!WriteOver(step.from, step.to, message)) return false;
+    }
+    return true;
+  }
   for (size_t i = RenamesMade(record); i < record.renames.size(); ++i) {
     const PlacementRename& rename = record.renames[i];
     if (platform::DosRename(rename.from, rename.to) != dos::kOk) {
@@ -164,7 +218,12 @@ bool FinishPlacement(const PlacementRecord& record, std::string* message) {
   return true;
 }
 
+void DeleteCopies(const PlacementRecord& record) {
+  for (const PlacementRename& step : record.renames) platform::DosDelete(step.from);
+}
+
 bool UndoPlacement(const PlacementRecord& record, std::string* message) {
+  if (record.kind == PlacementKind::kPack) return true;
   for (size_t i = RenamesMade(record); i > 0; --i) {
     const PlacementRename& rename = record.renames[i - 1];
     if (platform::DosRename(rename.to, rename.from) != dos::kOk) {

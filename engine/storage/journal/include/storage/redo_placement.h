@@ -1,18 +1,21 @@
-// The placement record: new table files put in place by renames (an opening's restructured or
-// created tables, a pack's rewritten files) are named in a record beside the catalog file
-// (storage/redo_placement_format.h) before the first rename, and the record goes once the
-// placement is done. An opening that finds a record left by a crash sees from the files which
-// renames were made and finishes the placement or undoes it; set-aside names that no record
+// The placement record: new table files put in place (an opening's restructured or created
+// tables by renames, a pack's packed copies by writing them over the table's files) are named in
+// a record beside the catalog file (storage/redo_placement_format.h) before the first step, and
+// the record goes once the placement is done. An opening that finds a record left by a crash
+// finishes the placement or undoes it, decided from the files; set-aside names that no record
 // names are not the engine's own and are never touched.
 //
 // Rules it keeps:
-//  1. The record is written whole and flushed, with its directory, before the first rename;
-//     a record whose checksum fails was cut short while it was written, so no rename had been
-//     made: it is deleted and nothing else.
-//  2. Renames are made in the record's order. Rename n counts as made when its old name is gone
-//     and its new name is there; the last such rename tells how far the placement got.
+//  1. The record is written whole and flushed, with its directory, before the first step; a
+//     record whose checksum fails was cut short while it was written, so no step had been made:
+//     it is deleted and nothing else.
+//  2. Renames are made in the record's order. Rename n counts as made when its first name is
+//     gone and its second is there; the last such rename tells how far the placement got.
 //  3. Undoing gives every made rename back in reverse order; finishing makes the rest and then
 //     deletes the set-aside files. Neither deletes a file that is the only copy of its table.
+//  4. A pack's copies are complete and flushed before its record is written and deleted only
+//     after it, so finishing writes every copy over its file again (writing twice gives the
+//     same file) and then deletes the record and the copies.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,7 +26,7 @@ namespace k8 {
 
 enum class PlacementKind : uint8_t {
   kOpening = 1,  // finished when the catalog backup records the new state, else undone
-  kPack = 2,     // always finished: the new files were complete before the record
+  kPack = 2,     // always finished: the packed copies were complete before the record
 };
 
 struct PlacementRename {
@@ -52,9 +55,13 @@ PlacementFound ReadPlacementRecord(const std::string& path, PlacementRecord* rec
 
 // How many of the record's renames were made (rule 2).
 size_t RenamesMade(const PlacementRecord& record);
-// Makes the renames not yet made, then deletes the set-aside files; false with a text.
+// Makes the renames not yet made, then deletes the set-aside files; a pack's record: writes
+// every copy over its file and flushes it (the copies stay). False with a text.
 bool FinishPlacement(const PlacementRecord& record, std::string* message);
-// Gives the made renames back, last first; false with a text.
+// Deletes the first file of every step (a pack's copies, once its record is gone).
+void DeleteCopies(const PlacementRecord& record);
+// Gives the made renames back, last first (a pack's record has nothing to give back); false
+// with a text.
 bool UndoPlacement(const PlacementRecord& record, std::string* message);
 
 }  // namespace k8

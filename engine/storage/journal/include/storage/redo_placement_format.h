@@ -1,4 +1,4 @@
-// Byte layout of the placement record (".k8p" beside the catalog file): the renames that put a
+// Byte layout of the placement record (".k8p" beside the catalog file): the steps that put a
 // table's new files in place, saved and flushed before the first of them, so that an opening
 // after a crash can finish the placement or undo it. Numbers are little-endian.
 //
@@ -8,16 +8,18 @@
 // 8       4     length of the body (the bytes after the header)
 // 12      4     CRC-32 (the zlib polynomial) of the body
 // 16      1     kind: 1 an opening's new table files, 2 a pack's rewritten files
-// 17      2     number of renames
+// 17      2     number of steps
 // 19      13    zero
 //
-// Rename (the body is the renames in the order they are made)
+// Step (the body is the steps in the order they are made): kind 1, a rename of the first name
+// to the second; kind 2, the first file's bytes written over the second, which is cut to their
+// length (the second keeps its name and every handle open on it).
 // OFFSET  SIZE  DESCRIPTION
 // 0       1     1 when the rename sets an old file aside (deleted once the placement is done)
-// 1       2     length f of the name renamed
+// 1       2     length f of the first name
 // 3       f     that name (the full path as the engine opened it)
-// 3+f     2     length t of the new name
-// 5+f     t     the new name
+// 3+f     2     length t of the second name
+// 5+f     t     the second name
 #pragma once
 #include <cstddef>
 #include <cstdint>
