@@ -18,6 +18,11 @@ struct Operation {
   bool oldStateOnFailure;
   // Runs in the session on the copy; answers the operation's success.
   std::function<bool(K8USER user, K8TABLE people, const std::string& dir)> run;
+  // Runs first in a session of its own, without faults (none when empty): the old state is
+  // the files after it.
+  std::function<bool(K8USER user, K8TABLE people)> prepare = {};
+  // The operation may rewrite its files with the bytes they had (a re-index of sound indexes).
+  bool mayChangeNothing = false;
 };
 
 bool Position(K8USER user, K8TABLE people, int row) {
@@ -65,15 +70,36 @@ const Operation kOperations[] = {
        // The new catalog file is written before the faults begin (RunWithFault).
        return LoadAndOpen(user, dir);
      }},
-    // Pack, re-index and import join this list with their own work.
+    {"Pack", true, false,
+     [](K8USER user, K8TABLE people, const std::string&) { return DB_PACK(user, people) == 1; },
+     [](K8USER user, K8TABLE people) {
+       // Rows with memos of their own go, from the start, the middle and the end.
+       for (int row : {1, 12, 13, 30}) {
+         uint8_t next = 0;
+         if (!Position(user, people, row) || DB_DELETEROW(user, people, &next) != 1) return false;
+       }
+       return true;
+     }},
+    {"Reindex", true, false,
+     [](K8USER user, K8TABLE people, const std::string&) {
+       return DB_REINDEX(user, people) == 1;
+     },
+     {}, true},
 };
 
 class FaultWalkTest : public DurabilityTest, public ::testing::WithParamInterface<Operation> {
  protected:
   // Runs the operation on a fresh copy with the n-th write failing (n = -1: none) and answers
   // whether it succeeded; the session is ended afterwards.
-  bool RunWithFault(const Operation& op, int n, std::string* dir, int failingWrites = 1) {
+  bool RunWithFault(const Operation& op, int n, std::string* dir, int failingWrites = 1,
+                    DirectoryBytes* old = nullptr) {
     *dir = FreshCopy();
+    if (op.prepare) {
+      StartSession(*dir, true);
+      EXPECT_TRUE(op.prepare(user_, people_)) << Warnings();
+      EndSession();
+    }
+    if (old != nullptr) *old = ReadDirectory(*dir);
     StartSession(*dir, op.openTable);
     if (std::string(op.name) == "Restructure") {
       DB_UNLOADCATALOG(user_, kCatalogName);
@@ -91,15 +117,17 @@ class FaultWalkTest : public DurabilityTest, public ::testing::WithParamInterfac
 TEST_P(FaultWalkTest, EveryFailedWriteLeavesTheOldOrTheNewState) {
   const Operation& op = GetParam();
   std::string dir;
-  ASSERT_TRUE(RunWithFault(op, -1, &dir));
+  DirectoryBytes before;
+  ASSERT_TRUE(RunWithFault(op, -1, &dir, 1, &before));
   ASSERT_EQ(RunHelper("probe " + dir).exitCode, 0);
   const DirectoryBytes after = ReadDirectory(dir);
-  DirectoryBytes before = BaseBytes();
   if (std::string(op.name) == "Restructure") {
     // The old state has the new catalog file already (it is written before the faults).
     before["DATA.SC"] = after.at("DATA.SC");
   }
-  ASSERT_NE(Differences(before, after), "") << "the operation changed nothing";
+  if (!op.mayChangeNothing) {
+    ASSERT_NE(Differences(before, after), "") << "the operation changed nothing";
+  }
   int failures = 0;
   for (int n = 0; n < 1000; ++n) {
     const bool ok = RunWithFault(op, n, &dir);

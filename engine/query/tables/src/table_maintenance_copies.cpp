@@ -103,6 +103,19 @@ void FlushFiles(DbfTable& table) {
   }
 }
 
+// Whether no file of the table (data, memo, indexes) had an error.
+bool FilesSound(DbfTable& table) {
+  if (table.error() != file_error::kOk) return false;
+  if (TableMemo* memo = table.memo(); memo && memo->File().error() != file_error::kOk) {
+    return false;
+  }
+  for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
+    TableIndex* index = table.IndexAt(slot);
+    if (index != nullptr && index->File().error() != file_error::kOk) return false;
+  }
+  return true;
+}
+
 // The work copies of one pack or re-index, deleted when it goes (unless kept): the data file
 // and its memo share the number, so the copy finds its memo by name; the index files follow.
 // A pack writes every copy back; a re-index builds new index files on the copy of the data
@@ -163,8 +176,11 @@ class WorkCopies {
              CreateIndex(*data, WithoutExtension(copies_[firstIndex + i].work), expression) > 0;
       }
     }
+    // Closing writes nothing that could fail unseen: the header (with the packed count) is
+    // written now, and every file flushed and checked.
+    if (ok) data->UpdateHeader();
     if (ok) FlushFiles(*data);
-    ok = ok && data->error() == file_error::kOk;
+    ok = ok && FilesSound(*data);
     CloseTableFile(data);
     return ok;
   }
