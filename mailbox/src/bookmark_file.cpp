@@ -317,8 +317,12 @@ std::string EscapeHtml(const std::string& ansi) {
 
 int InternetTypeOfLink(std::string_view link, std::string* address) {
   for (const LinkKind& kind : kLinkKinds) {
-    if (!StartsWithNoCase(link, kind.prefix) || link.size() == kind.prefix.size()) continue;
-    *address = std::string(kind.prefixKept ? link : link.substr(kind.prefix.size()));
+    if (!StartsWithNoCase(link, kind.prefix)) continue;
+    // "mailto: ann@example.org": the address does not begin with the blank.
+    std::string_view rest = link.substr(kind.prefix.size());
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    if (rest.empty()) continue;
+    *address = std::string(kind.prefixKept ? link : rest);
     return kind.internetType;
   }
   return 0;
