@@ -42,17 +42,27 @@ class CrashTest : public DurabilityTest {
   // Kills the work at random moments, `runs` times, each on a fresh copy. Without
   // `oldStateReachable` every run must end in the new state (the work's catalog is written
   // before it starts, and the next opening does what is left).
+  // With `prepareMode` the helper first runs that mode to its end on the database, and every
+  // run starts from the result.
   void KillAtRandom(const std::string& mode, const std::vector<std::string>& extra, int runs,
-                    bool oldStateReachable = true) {
+                    bool oldStateReachable = true, const std::string& prepareMode = "") {
+    TempDir prepared;
+    std::string source = base_->path();
+    if (!prepareMode.empty()) {
+      std::filesystem::copy(source, prepared.path(), std::filesystem::copy_options::recursive);
+      const HelperRun run = RunHelper(prepareMode + " " + prepared.path());
+      ASSERT_EQ(run.exitCode, 0) << run.output;
+      source = prepared.path();
+    }
     std::string oldState;
     {
-      const std::string dir = FreshCopy();
+      const std::string dir = CopyOf(source);
       const HelperRun probe = RunHelper("probe " + dir);
       ASSERT_EQ(probe.exitCode, 0) << probe.output;
       oldState = probe.output;
     }
     std::string newState;
-    const std::string timed = FreshCopy();
+    const std::string timed = CopyOf(source);
     std::vector<std::string> arguments = {mode, timed};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     const std::chrono::microseconds took = TimeWork(arguments, timed, &newState);
@@ -63,7 +73,7 @@ class CrashTest : public DurabilityTest {
     int news = 0;
     int placementsCutShort = 0;
     for (int run = 0; run < runs; ++run) {
-      const std::string dir = FreshCopy();
+      const std::string dir = CopyOf(source);
       arguments[1] = dir;
       Child child = StartHelper(arguments);
       ASSERT_TRUE(WaitForLine(child, "writing"));
@@ -106,6 +116,12 @@ TEST_F(CrashTest, AKilledCommitLeavesTheOldOrTheNewRows) {
 // Killed anywhere in the restructure, also after it set the old files aside (k8Old001.DBF ...)
 // and before the catalog backup records the new state: the next opening finishes or undoes the
 // placement from its record.
+// Every third row deleted first; the pack is killed while it copies, packs, rebuilds the
+// indexes or writes the packed files back.
+TEST_F(CrashTest, AKilledPackLeavesTheOldOrThePackedTable) {
+  KillAtRandom("pack", {}, 100, true, "delete-thirds");
+}
+
 TEST_F(CrashTest, AKilledRestructureLeavesTheOldOrTheNewTable) {
   KillAtRandom("restructure", {}, 100, false);
 }
