@@ -187,3 +187,60 @@ TEST_F(DurabilityTest, EveryAcknowledgedRowStays) {
 
 }  // namespace
 }  // namespace k8test
+
+namespace k8test {
+namespace {
+
+// The rows a probe prints after its first line.
+std::string RowsOf(const std::string& probeOutput) {
+  const size_t end = probeOutput.find('\n');
+  if (end == std::string::npos) return std::string();
+  std::string rows = probeOutput.substr(end);
+  while (!rows.empty() && rows.back() == '\n') rows.pop_back();
+  return rows;
+}
+
+std::string ProbeRow(int i, const std::string& name) {
+  return "\n" + RowId(i) + "|" + name + "|" + kCities[i % 5] + "|note " + std::to_string(i) + "|?";
+}
+
+// An import stops at the first row it cannot add and keeps the rows added before it: with the
+// n-th write failing, a new process finds the old rows and the first k imported ones, for some
+// k, and the table consistent.
+TEST_F(DurabilityTest, AFailedImportKeepsTheRowsAddedBeforeIt) {
+  constexpr int kImported = 4;
+  std::string oldRows;
+  for (int i = 1; i <= kRows; ++i) oldRows += ProbeRow(i, "OLD");
+  std::vector<std::string> acceptable = {oldRows};
+  std::string lines;
+  for (int k = 1; k <= kImported; ++k) {
+    const int i = kRows + k;
+    acceptable.push_back(acceptable.back() + ProbeRow(i, "IMPORTED"));
+    lines += RowId(i) + ",IMPORTED," + kCities[i % 5] + ",note " + std::to_string(i) + "\r\n";
+  }
+  int failures = 0;
+  for (int n = 0; n < 1000; ++n) {
+    const std::string dir = FreshCopy();
+    const std::string file = dir + "/ROWS.TXT";
+    std::ofstream(file, std::ios::binary) << lines;
+    StartSession(dir);
+    platform::SetWriteFaultAfter(n, platform::dos::kDiskFull, 1);
+    const bool ok = DB_IMPORTASCIIDELIMITED(user_, people_, ',', file.c_str()) == 1;
+    platform::SetWriteFaultAfter(-1);
+    EndSession();
+    const HelperRun probe = RunHelper("probe " + dir);
+    ASSERT_EQ(probe.exitCode, 0) << "write " << n << ": " << probe.output.substr(0, 2000);
+    const std::string rows = RowsOf(probe.output);
+    const auto found = std::find(acceptable.begin(), acceptable.end(), rows);
+    ASSERT_NE(found, acceptable.end()) << "write " << n << ": " << probe.output;
+    if (ok) {
+      EXPECT_EQ(rows, acceptable.back()) << "write " << n;
+      break;
+    }
+    ++failures;
+  }
+  EXPECT_GT(failures, 0);
+}
+
+}  // namespace
+}  // namespace k8test
