@@ -194,6 +194,8 @@ TEST(BookmarkFileTest, LinksAndAddressesOfEachType) {
       {"mailto: me@example.org", 3, "me@example.org"},
       {"news: comp.databases", 4, "comp.databases"},
       {"mailto: ", 0, ""},
+      {"news:NEWS:comp.databases", 4, "comp.databases"},
+      {"mailto:mailto: me@example.org", 3, "me@example.org"},
       {"news:comp.databases", 4, "comp.databases"},
       {"ftp://f.example/", 5, "ftp://f.example/"},
       {"file:///etc/passwd", 0, ""},
