@@ -33,6 +33,19 @@ std::string SetAsideName(std::string_view temporary, std::string_view extension)
          std::string(name) + std::string(extension);
 }
 
+// Flushes a new file to disk before it takes its final name (a power cut must not leave a
+// placed file without its bytes).
+bool FlushFile(const std::string& path) {
+  platform::DosHandle handle = 0;
+  if (platform::DosOpen(path, platform::kAccessRead | platform::kShareDenyNone, &handle) !=
+      platform::dos::kOk) {
+    return false;
+  }
+  const bool flushed = platform::DosFlush(handle) == platform::dos::kOk;
+  platform::DosClose(handle);
+  return flushed;
+}
+
 }  // namespace
 
 std::vector<ReversiblePlacement::Rename> ReversiblePlacement::Plan() const {
@@ -71,6 +84,9 @@ bool ReversiblePlacement::Move(const Rename& rename) {
 bool ReversiblePlacement::Place() {
   const std::vector<Rename> plan = Plan();
   if (!recordPath_.empty() && !plan.empty()) {
+    for (const Rename& rename : plan) {
+      if (!rename.setAside && !FlushFile(rename.from)) return false;
+    }
     PlacementRecord record;
     record.kind = PlacementKind::kOpening;
     for (const Rename& rename : plan) record.renames.push_back({rename.from, rename.to, rename.setAside});
