@@ -68,7 +68,15 @@ class CrashTest : public DurabilityTest {
     const std::chrono::microseconds took = TimeWork(arguments, timed, &newState);
     ASSERT_NE(oldState, newState) << oldState.substr(0, 200);
     std::mt19937 random(20270101);
-    std::uniform_int_distribution<int64_t> moment(0, took.count() + took.count() / 10);
+    // Moments over the whole work and a little past it, denser towards its start (the square
+    // of a uniform draw): on a loaded machine the timed run can take much longer than the runs
+    // that are killed, and the early part (before the journal is complete) is short.
+    std::uniform_real_distribution<double> draw(0.0, 1.0);
+    const double span = static_cast<double>(took.count() + took.count() / 10);
+    const auto moment = [&](std::mt19937& generator) {
+      const double u = draw(generator);
+      return static_cast<int64_t>(span * u * u);
+    };
     int olds = 0;
     int news = 0;
     int placementsCutShort = 0;
@@ -93,7 +101,9 @@ class CrashTest : public DurabilityTest {
       copies_.clear();
     }
     // Both outcomes occur: the kills do fall inside the work.
-    if (oldStateReachable) EXPECT_GT(olds, 0);
+    if (oldStateReachable) {
+      EXPECT_GT(olds, 0);
+    }
     EXPECT_GT(news, 0);
     std::cout << mode << ": " << olds << " old, " << news << " new, " << placementsCutShort
               << " killed while putting files in place" << std::endl;

@@ -244,3 +244,70 @@ TEST_F(DurabilityTest, AFailedImportKeepsTheRowsAddedBeforeIt) {
 
 }  // namespace
 }  // namespace k8test
+
+namespace k8test {
+namespace {
+
+bool HasFileEndingIn(const std::string& dir, const std::string& ending) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() >= ending.size() &&
+        name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A pack whose packed copies could not all be written back: the session is told, a second pack
+// is refused (it would replace the record naming the files still to be completed), and the next
+// opening completes the first: the packed table, its record and copies gone.
+TEST_F(DurabilityTest, APackThatCouldNotWriteBackIsCompletedAtTheNextOpening) {
+  const auto deleteRows = [this] {
+    for (int row : {2, 9, 21}) {
+      uint8_t next = 0;
+      const std::string condition = "(ID = ^" + RowId(row) + "^)";
+      uint8_t found = 0;
+      ASSERT_EQ(DB_GETFIRSTROWWHERE(user_, people_, condition.c_str(), &found), 1);
+      ASSERT_EQ(DB_DELETEROW(user_, people_, &next), 1);
+    }
+  };
+  std::string packed;
+  {
+    const std::string dir = FreshCopy();
+    StartSession(dir);
+    deleteRows();
+    ASSERT_EQ(DB_PACK(user_, people_), 1) << Warnings();
+    EndSession();
+    const HelperRun probe = RunHelper("probe " + dir);
+    ASSERT_EQ(probe.exitCode, 0) << probe.output;
+    packed = probe.output;
+  }
+  bool leftRecord = false;
+  for (int n = 0; n < 300 && !leftRecord; ++n) {
+    const std::string dir = FreshCopy();
+    StartSession(dir);
+    deleteRows();
+    platform::SetWriteFaultAfter(n, platform::dos::kDiskFull, 1);
+    const bool ok = DB_PACK(user_, people_) == 1;
+    platform::SetWriteFaultAfter(-1);
+    // Failures before the record leave nothing to complete; the walk goes on past them (and
+    // past a write whose failure does not matter) to the writing back.
+    leftRecord = !ok && HasFileEndingIn(dir, ".k8p");
+    if (!leftRecord) continue;
+    Warnings();
+    EXPECT_EQ(DB_PACK(user_, people_), 0);
+    EXPECT_NE(Warnings().find("it is completed when the catalog is opened next."),
+              std::string::npos);
+    EndSession();
+    const HelperRun probe = RunHelper("probe " + dir);
+    EXPECT_EQ(probe.exitCode, 0) << "write " << n << ": " << probe.output;
+    EXPECT_EQ(probe.output, packed) << "write " << n;
+    EXPECT_FALSE(HasFileEndingIn(dir, ".k8p"));
+    EXPECT_FALSE(HasFileEndingIn(dir, "k8Pak001.DBF"));
+  }
+  EXPECT_TRUE(leftRecord) << "no failed write fell in the writing back";
+}
+
+}  // namespace
+}  // namespace k8test

@@ -16,6 +16,9 @@ namespace k8::query {
 namespace {
 
 constexpr const char* kWorkPrefix = "k8Pak";
+constexpr const char* kWorkPending =
+    "A pack or re-index of this catalog could not write its files back; it is completed when "
+    "the catalog is opened next.";
 
 std::string ExtensionOf(std::string_view path) {
   const size_t dot = ExtensionDot(path);
@@ -232,6 +235,12 @@ void TakeFilesAgain(DbfTable& table) {
 bool MaintainThroughCopies(Session& session, DbfTable& table, const std::string& recordPath,
                            TableWork work) {
   if (recordPath.empty()) return work == TableWork::kPack ? Pack(table) : Reindex(table);
+  // A record left by a pack whose writing back failed names files still to be completed: it
+  // is not replaced before the next opening has completed them.
+  if (k8::PlacementRecord pending; ReadPlacementRecord(recordPath, &pending) ==
+                                     PlacementFound::kComplete) {
+    return Failed(session, kWorkPending);
+  }
   FlushFiles(table);
   if (table.error() != file_error::kOk) return false;
   WorkCopies copies(table, work);
@@ -246,7 +255,7 @@ bool MaintainThroughCopies(Session& session, DbfTable& table, const std::string&
   if (!written) {
     copies.Keep();
     if (!message.empty()) AddMessage(session, message);
-    return Failed(session, "The work is completed when the catalog is opened next.");
+    return Failed(session, kWorkPending);
   }
   DeletePlacementRecord(recordPath);
   return true;
