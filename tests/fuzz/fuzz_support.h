@@ -123,3 +123,44 @@ class FuzzDatabase : public FuzzSession {
 };
 
 }  // namespace k8fuzz
+
+#include "storage/dbf_table.h"
+#include "storage/index_files.h"
+#include "storage/table_file.h"
+
+namespace k8fuzz {
+
+// The index file targets: the input as FUZZ<extension> beside the fuzz database's CUSTOMER data
+// file (its tables closed), opened over it with the index kind, walked in key order both ways
+// (up to 200 keys) and searched.
+inline void WalkIndexFile(FuzzDatabase& database, uint16_t indexKind, const char* extension,
+                          const uint8_t* data, size_t size) {
+  static const bool tablesClosed = [&] {
+    DB_CLOSETABLE(database.user(), database.customer());
+    DB_CLOSETABLE(database.user(), database.orders());
+    return true;
+  }();
+  (void)tablesClosed;
+  const std::string index = database.Path("FUZZ");
+  WriteFile(index + extension, data, size);
+  std::unique_ptr<k8::DbfTable> table = k8::OpenTableFile(
+      database.user(), database.Path("CUSTOMER.DBF"), indexKind, k8::kOpenModeReadWrite);
+  if (!table) std::abort();
+  if (k8::OpenIndexes(*table, index) && k8::SetOrder(*table, 1)) {
+    int keys = 0;
+    for (k8::GoTop(*table); !k8::AtEnd(*table) && keys < 200; ++keys) {
+      if (!k8::Skip(*table, 1)) break;
+    }
+    keys = 0;
+    for (k8::GoBottom(*table); !k8::AtStart(*table) && keys < 200; ++keys) {
+      if (!k8::Skip(*table, -1)) break;
+    }
+    bool found = false;
+    k8::SeekKey(*table, "A1", &found);
+    k8::SeekKey(*table, std::string(300, 'z'), &found);
+  }
+  k8::CloseTableFile(table);
+  database.Clear();
+}
+
+}  // namespace k8fuzz

@@ -9,11 +9,14 @@
 #include "storage/byte_order.h"
 #include "storage/file_names.h"
 #include "storage/redo_format.h"
+#include "redo_names.h"
 
 namespace k8 {
 namespace {
 
 namespace dos = platform::dos;
+using redo::AppendName;
+using redo::ReadName;
 using platform::DosError;
 using platform::DosHandle;
 
@@ -34,13 +37,6 @@ uint32_t Crc32(const uint8_t* bytes, size_t count) {
   return c ^ 0xFFFFFFFFu;
 }
 
-void AppendName(std::vector<uint8_t>& out, std::string_view name) {
-  const size_t at = out.size();
-  out.resize(at + redo::kNameLengthSize);
-  WriteLE16(out.data() + at, static_cast<uint16_t>(name.size()));
-  out.insert(out.end(), name.begin(), name.end());
-}
-
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 DosError WriteWhole(DosHandle handle, const std::vector<uint8_t>& bytes) {
@@ -49,17 +45,6 @@ DosError WriteWhole(DosHandle handle, const std::vector<uint8_t>& bytes) {
       platform::DosWrite(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
   if (result == dos::kOk && done < bytes.size()) result = dos::kDiskFull;
   return result;
-}
-
-// Reads a name of the body at *at; false when it runs past the end.
-bool ReadName(const std::vector<uint8_t>& body, size_t* at, std::string* name) {
-  if (*at + redo::kNameLengthSize > body.size()) return false;
-  const size_t length = ReadLE16(body.data() + *at);
-  *at += redo::kNameLengthSize;
-  if (*at + length > body.size()) return false;
-  name->assign(reinterpret_cast<const char*>(body.data() + *at), length);
-  *at += length;
-  return true;
 }
 
 struct ReadJournal {

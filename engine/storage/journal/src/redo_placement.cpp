@@ -7,11 +7,14 @@
 #include "storage/file_names.h"
 #include "storage/redo_journal.h"
 #include "storage/redo_placement_format.h"
+#include "redo_names.h"
 
 namespace k8 {
 namespace {
 
 namespace dos = platform::dos;
+using redo::AppendName;
+using redo::ReadName;
 using platform::DosError;
 using platform::DosHandle;
 
@@ -26,23 +29,6 @@ bool Exists(const std::string& path) {
 }
 
 bool Made(const PlacementRename& rename) { return !Exists(rename.from) && Exists(rename.to); }
-
-void AppendName(std::vector<uint8_t>& out, std::string_view name) {
-  const size_t at = out.size();
-  out.resize(at + placement::kNameLengthSize);
-  WriteLE16(out.data() + at, static_cast<uint16_t>(name.size()));
-  out.insert(out.end(), name.begin(), name.end());
-}
-
-bool ReadName(const std::vector<uint8_t>& bytes, size_t* at, std::string* name) {
-  if (*at + placement::kNameLengthSize > bytes.size()) return false;
-  const size_t length = ReadLE16(bytes.data() + *at);
-  *at += placement::kNameLengthSize;
-  if (*at + length > bytes.size()) return false;
-  name->assign(reinterpret_cast<const char*>(bytes.data() + *at), length);
-  *at += length;
-  return true;
-}
 
 bool ReadWhole(const std::string& path, std::vector<uint8_t>* bytes, bool* exists) {
   DosHandle handle = 0;

@@ -20,6 +20,7 @@
 // 3       f     that name (the full path as the engine opened it)
 // 3+f     2     length t of the second name
 // 5+f     t     the second name
+// (Names have the redo journal's form: redo::kNameLengthSize bytes of length, then the name.)
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,6 @@ constexpr size_t kHeaderSize = 32;
 static_assert(kRenameCountOffset + 2 <= kHeaderSize);
 
 constexpr size_t kSetAsideFlagSize = 1;
-constexpr size_t kNameLengthSize = 2;
 
 constexpr const char* kExtension = ".k8p";
 
