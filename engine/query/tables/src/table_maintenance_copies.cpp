@@ -179,8 +179,8 @@ class WorkCopies {
              CreateIndex(*data, WithoutExtension(copies_[firstIndex + i].work), expression) > 0;
       }
     }
-    // Closing writes nothing that could fail unseen: the header (with the packed count) is
-    // written now, and every file flushed and checked.
+    // The header (with the packed count) is written now and every file flushed and checked:
+    // what closing writes again (its failures unseen) changes nothing.
     if (ok) data->UpdateHeader();
     if (ok) FlushFiles(*data);
     ok = ok && FilesSound(*data);
