@@ -4,6 +4,7 @@
 #include "catalog/catalog_claim.h"
 #include "catalog/catalog_lifecycle.h"
 #include "catalog_opening_steps.h"
+#include "catalog_restructure_placement.h"
 #include "catalog_sharing.h"
 #include "catalog_restructure_steps.h"
 #include "frame/engine_state.h"
@@ -11,6 +12,7 @@
 #include "frame/warnings.h"
 #include "messages.h"
 #include "storage/redo_journal.h"
+#include "storage/redo_placement.h"
 
 namespace k8::catalog {
 namespace {
@@ -49,7 +51,7 @@ bool BringTablesInLine(Session& session, Catalog& catalog) {
 
   // Every new file is written under a temporary name first: a failure here leaves the
   // existing table files as they were.
-  NewTableFiles newFiles(session);
+  NewTableFiles newFiles(session, PlacementRecordPath(catalog.FilePath()));
   for (const auto& table : catalog.tables) {
     if (!BringTableInLine(session, newFiles, *table, old.get())) return false;
   }
@@ -98,6 +100,13 @@ bool OpenCatalog(Session& session, const TextArg& name) {
   std::string recoveryMessage;
   if (RecoverRedoJournal(RedoJournalPath(catalog->FilePath()), &recoveryMessage) ==
       RedoRecovery::kFailed) {
+    AddMessage(session, recoveryMessage);
+    AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
+    catalog->claim.reset();
+    return false;
+  }
+  // So is a putting in place of new table files (an opening's or a pack's).
+  if (!RecoverPlacement(*catalog, &recoveryMessage)) {
     AddMessage(session, recoveryMessage);
     AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
     catalog->claim.reset();
