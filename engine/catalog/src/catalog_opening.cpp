@@ -11,6 +11,7 @@
 #include "frame/notify.h"
 #include "frame/warnings.h"
 #include "messages.h"
+#include "storage/commit_lock.h"
 #include "storage/redo_journal.h"
 #include "storage/redo_placement.h"
 
@@ -97,7 +98,17 @@ bool OpenCatalog(Session& session, const TextArg& name) {
   }
   // A commit cut short by a crash is completed (or, when its journal was not complete, which
   // means no table file had been touched, dropped) before the files are looked at.
+  // In a network session another process may be committing now: its journal is not a crash's.
+  const CommitLock commitLock(IsNetworkSession(session)
+                                  ? std::vector<std::string>{catalog->FilePath()}
+                                  : std::vector<std::string>{});
   std::string recoveryMessage;
+  if (!commitLock.held()) {
+    AddMessage(session, commitLock.message());
+    AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
+    catalog->claim.reset();
+    return false;
+  }
   if (RecoverRedoJournal(RedoJournalPath(catalog->FilePath()), &recoveryMessage) ==
       RedoRecovery::kFailed) {
     AddMessage(session, recoveryMessage);

@@ -334,7 +334,8 @@ bool TableCursor::OpenIndexes(Session& session) {
   // Its commits save their pieces first in the redo journal beside its catalog.
   const std::string redoJournal =
       table_.catalog != nullptr ? RedoJournalPath(table_.catalog->FilePath()) : std::string();
-  return EnlistTableFile(session, *dataFile_, redoJournal);
+  return EnlistTableFile(session, *dataFile_, redoJournal,
+                         table_.catalog != nullptr ? table_.catalog->FilePath() : std::string());
 }
 
 void TableCursor::Close(Session& session) {
