@@ -4,6 +4,7 @@
 #include "catalog/catalog_claim.h"
 #include "catalog/catalog_lifecycle.h"
 #include "catalog_opening_steps.h"
+#include "catalog_restructure_placement.h"
 #include "catalog_sharing.h"
 #include "catalog_restructure_steps.h"
 #include "frame/engine_state.h"
@@ -12,6 +13,7 @@
 #include "messages.h"
 #include "storage/commit_lock.h"
 #include "storage/redo_journal.h"
+#include "storage/redo_placement.h"
 
 namespace k8::catalog {
 namespace {
@@ -50,7 +52,7 @@ bool BringTablesInLine(Session& session, Catalog& catalog) {
 
   // Every new file is written under a temporary name first: a failure here leaves the
   // existing table files as they were.
-  NewTableFiles newFiles(session);
+  NewTableFiles newFiles(session, PlacementRecordPath(catalog.FilePath()));
   for (const auto& table : catalog.tables) {
     if (!BringTableInLine(session, newFiles, *table, old.get())) return false;
   }
@@ -109,6 +111,13 @@ bool OpenCatalog(Session& session, const TextArg& name) {
   }
   if (RecoverRedoJournal(RedoJournalPath(catalog->FilePath()), &recoveryMessage) ==
       RedoRecovery::kFailed) {
+    AddMessage(session, recoveryMessage);
+    AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
+    catalog->claim.reset();
+    return false;
+  }
+  // So is a putting in place of new table files (an opening's or a pack's).
+  if (!RecoverPlacement(*catalog, &recoveryMessage)) {
     AddMessage(session, recoveryMessage);
     AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
     catalog->claim.reset();

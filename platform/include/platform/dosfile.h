@@ -143,6 +143,9 @@ K8_PLATFORM_API DosError DosDelete(const std::string& path);
 // Also moves between directories of one file system. An existing target gives kAccessDenied,
 // unless it is the source itself spelled in another case (the name then takes the new spelling).
 K8_PLATFORM_API DosError DosRename(const std::string& from, const std::string& to);
+// Flushes the directory that holds path (fsync of the directory), so that a file created,
+// renamed or deleted there stays so after a power cut.
+K8_PLATFORM_API DosError DosFlushDirectory(const std::string& path);
 // An existing name gives kAccessDenied, a missing parent kPathNotFound.
 K8_PLATFORM_API DosError DosMakeDirectory(const std::string& path);
 // A missing directory gives kPathNotFound, one that is not empty kAccessDenied, the current
