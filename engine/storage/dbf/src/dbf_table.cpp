@@ -256,14 +256,17 @@ uint32_t DbfTable::RecordPosition(int32_t record) const {
 // with order number -1 while records move.
 DbfTable::ReadStep::ReadStep(DbfTable& table) : table_(table) {
   if (table_.readDepth_++ > 0 || table_.coordination_ == nullptr) return;
-  asked_ = true;
   granted_ = table_.coordination_->BeginRead();
-  if (!granted_) table_.Fail(file_error::kLockViolation);
+  if (granted_) {
+    asked_ = table_.coordination_;
+  } else {
+    table_.Fail(file_error::kLockViolation);
+  }
 }
 
 DbfTable::ReadStep::~ReadStep() {
   --table_.readDepth_;
-  if (asked_ && granted_) table_.coordination_->EndRead();
+  if (asked_ != nullptr) asked_->EndRead();
 }
 
 bool DbfTable::ChangeGranted() {

@@ -223,7 +223,7 @@ class DbfTable : public PhysicalFile {
 
    private:
     DbfTable& table_;
-    bool asked_ = false;
+    FileCoordination* asked_ = nullptr;  // the coordination that granted it, to end it
     bool granted_ = true;
   };
   // False after a refused change (error field set).
