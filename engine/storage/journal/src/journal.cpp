@@ -6,6 +6,7 @@
 
 #include "frame/engine_state.h"
 #include "platform/msgbox.h"
+#include "storage/file_versions.h"
 #include "storage/journal_pieces.h"
 #include "storage/journal_undo.h"
 #include "storage/redo_journal.h"
@@ -280,6 +281,7 @@ void Journal::RestoreAfterFailedCommit() {
   for (size_t j = files_.size(); j-- > 0;) {
     File& file = *files_[j];
     if (!file.changedOnDisk) continue;
+    NoteFileChanged(file.name);
     if (file.undo.Restore(file.handle) == dos::kOk && platform::DosFlush(file.handle) == dos::kOk) {
       file.changedOnDisk = false;
     } else {
@@ -299,6 +301,7 @@ bool Journal::WriteFile(File& file) {
   DosError result = file.undo.SaveSize(file.handle);
   if (result != dos::kOk) return Fail(FileErrorMessage(result));
   file.changedOnDisk = true;
+  NoteFileChanged(file.name);
   auto it = file.pieces.begin();
   while (it != file.pieces.end()) {
     const uint32_t start = it->first;

@@ -13,7 +13,6 @@ namespace k8 {
 namespace {
 
 constexpr size_t kBuildBufferSize = 16384;
-constexpr int16_t kBuildProgressCode = 2;
 
 // One level of the tree as it is written: nodes are filled in order into the 16384-byte build
 // buffer, which goes to the file whenever it is full. Every node written hands {its block, its
@@ -111,7 +110,7 @@ class LevelWriter {
 }  // namespace
 
 void NdxIndex::Empty() {
-  heldNodes_.clear();
+  NoteRewritten();
   ClearError();
   uint8_t writeThrough = writeThroughMode();
   SetWriteThrough(write_through::kNone);
@@ -134,19 +133,8 @@ void NdxIndex::Empty() {
   if (error() == file_error::kOk && writeThrough == write_through::kEveryWrite) Flush();
 }
 
-void NdxIndex::StartSort(uint16_t keyLength, SortOrder order) {
-  std::string directory(DirectoryPart(fileName()));
-  sort_ = std::make_unique<KeySort>(keyLength, order,
-                                    numberKey_ ? SortKeyKind::kNdxNumber : SortKeyKind::kText,
-                                    std::move(directory), sortMemoryLimit_);
-}
-
-void NdxIndex::BuildProgress(int32_t count) {
-  table_.Progress(ProgressStage::kStep, kBuildProgressCode, count);
-}
-
 void NdxIndex::Build(KeySort& sort, bool leafLevel) {
-  heldNodes_.clear();
+  NoteRewritten();
   ClearError();
   if (!headerRead_ || damaged_) {
     ReadAt(0, header_.data(), ndx::kBlockSize);  // an unopened file fails with its message
