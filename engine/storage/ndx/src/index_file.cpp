@@ -274,15 +274,7 @@ void IndexFile::HoldNodes(bool hold) {
 
 void IndexFile::Revalidate() {
   const FileJournal* view = InJournal() ? journal() : nullptr;
-  if (*version_ == cachedVersion_) {
-    if (view == cachedView_) return;
-    // Into a transaction: its view shows the disk's bytes until a piece is written, and every
-    // piece written moves the counter on.
-    if (cachedView_ == nullptr) {
-      cachedView_ = view;
-      return;
-    }
-  }
+  if (*version_ == cachedVersion_ && view == cachedView_) return;
   Resynchronize();
 }
 
@@ -295,15 +287,7 @@ void IndexFile::Resynchronize() {
   if (ReadHeader()) TakeHeaderFields();
 }
 
-void IndexFile::Reload() {
-  // Nodes read through a transaction's view may be gone with it (a rollback).
-  if (cachedView_ != nullptr || *version_ != cachedVersion_) cache_.Clear();
-  cachedVersion_ = *version_;
-  cachedView_ = InJournal() ? journal() : nullptr;
-  if (!usable()) return;
-  EmptyPath();
-  if (ReadHeader()) TakeHeaderFields();
-}
+void IndexFile::Reload() { Resynchronize(); }
 
 const uint8_t* IndexFile::CachedNode(uint32_t address) {
   return CacheOn() ? cache_.Find(address) : nullptr;

@@ -11,10 +11,9 @@
 //     object's own writes, another object's of the same file (another session or instance of
 //     this process), a transaction's commit or redo. An operation that finds the counter moved by
 //     someone else forgets the cache and the node path and reads the header again.
-//  2. The bytes a journaled file shows are the disk's overlaid with the transaction's pieces:
-//     nodes kept from the disk stay right when the file enters a transaction (every piece
-//     written since moved the counter), but nodes kept inside a transaction are forgotten when
-//     it ends or the journal's view is given up (Reload).
+//  2. The bytes a journaled file shows are the disk's overlaid with the transaction's pieces, so
+//     nodes are kept for one view only: entering or leaving a transaction, and Reload (the file
+//     changed under the index: switched into a transaction, rolled back), forget them.
 //  3. Sessions of the network side share files with other processes: they keep no nodes,
 //     except while a call that alone changes the table holds them (HoldNodes).
 #pragma once
