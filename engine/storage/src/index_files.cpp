@@ -1,5 +1,6 @@
 #include "storage/index_files.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ bool ScanAndBuild(Index& index, DbfTable& table, const KeyDefinition& definition
   Session* session = FindSession(table.userHandle());
   index.StartSort(index.keyLength(), SortOrder::kAscending);
   KeySort& sort = *index.sort();
+  sort.Reserve(static_cast<size_t>(std::max<int32_t>(table.recordCount(), 0)));
   bool ok = true;
   table.SetBuffering(true);
   bool showDeleted = Storage().showDeleted;
