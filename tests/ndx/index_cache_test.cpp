@@ -327,6 +327,38 @@ TEST_P(CachedBytesTest, WriteTheSameFileAsAnIndexThatReadsEveryNode) {
   EXPECT_EQ(k8test::ReadBytes(Path("KEPTI" + extension)), plain);
 }
 
+// Each row added right after a search for its key (as the check of a new primary key searches),
+// the search leaving its path for the insert: the file is that of adds without the searches.
+TEST_P(CachedBytesTest, AnAddAfterASearchForItsKeyWritesTheSameFile) {
+  indexKind_ = GetParam().first;
+  const std::string extension = indexKind_ == k8::kIndexKindNtx ? ".NTX" : ".NDX";
+  auto run = [&](const std::string& name, bool search) {
+    auto table = MakeTable(name, {{"NAME", 'C', 20, 0}, {"N", 'N', 5, 0}});
+    EXPECT_EQ(k8::CreateIndex(*table, Path(name + "I"), "NAME"), 1);
+    auto* index = dynamic_cast<k8::IndexFile*>(table->IndexAt(1));
+    EXPECT_NE(index, nullptr);
+    if (index == nullptr) return;
+    if (GetParam().second.nodes != SIZE_MAX) index->SetNodeCacheCapacity(GetParam().second.nodes);
+    std::mt19937 random(5);
+    for (int i = 0; i < 700; ++i) {
+      std::string key = k8test::RandomPersonName(random);  // some equal to earlier ones
+      key.resize(20, ' ');
+      if (search) {
+        // Whole keys, and now and then a beginning only.
+        index->Find(i % 7 == 0 ? key.substr(0, 5) : key);
+        if (i % 11 == 0) index->Move(k8::move_code::kSearchStop);
+      }
+      Append(*table, {key, std::to_string(i)});
+    }
+    table->Close();
+  };
+  run("PLAIN", false);
+  run("SEARCHED", true);
+  const k8test::Bytes plain = k8test::ReadBytes(Path("PLAINI" + extension));
+  ASSERT_GT(plain.size(), 20000u);
+  EXPECT_EQ(k8test::ReadBytes(Path("SEARCHEDI" + extension)), plain);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Capacities, CachedBytesTest,
     ::testing::Values(std::make_pair(k8::kIndexKindNdx, Capacity{"Three", 3}),

@@ -235,8 +235,10 @@ int32_t NdxIndex::FindStored(std::string_view search) {
   currentRecord_ = 0;
   atEnd_ = true;
   atStart_ = false;
+  descentSteps_.clear();
   if (!PushNode(root_)) return 0;
   bool equal = false;
+  bool equalMet = false;
   for (;;) {
     NdxNode& node = path_.back();
     int keys = node.keyCount();
@@ -252,9 +254,14 @@ int32_t NdxIndex::FindStored(std::string_view search) {
     }
     if (low < keys) atEnd_ = false;
     equal = low < keys && CompareSearch(node.key(low), search) == 0;
+    equalMet = equalMet || equal;
     node.current = low;
     if (!node.interior()) break;
     if (!PushNode(node.child(low))) return 0;
+  }
+  if (!equalMet && search.size() == keyLength_) {
+    descentKey_.assign(search);
+    for (const NdxNode& level : path_) descentSteps_.emplace_back(level.block(), level.current);
   }
   if (!equal) return 0;
   TakeEntry();

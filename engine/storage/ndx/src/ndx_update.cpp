@@ -18,6 +18,7 @@ bool NdxIndex::DeleteCurrent() {
 bool NdxIndex::InsertStored(const std::string& stored, int32_t record) {
   // Descend to the first key greater than the new one: after every equal key, so that equal
   // keys keep their insertion order. Interior keys are the largest key of their subtree.
+  if (DescentStands(stored)) return InsertAtLeaf(stored, record);
   EmptyPath();
   if (!PushNode(root_)) return false;
   for (;;) {
@@ -37,6 +38,15 @@ bool NdxIndex::InsertStored(const std::string& stored, int32_t record) {
     if (!node.interior()) break;
     if (!PushNode(node.child(low))) return false;
   }
+  return InsertAtLeaf(stored, record);
+}
+
+bool NdxIndex::DescentStands(std::string_view stored) const {
+  return IndexFile::DescentStands(path_, stored, [](const auto& node) { return node.block(); });
+}
+
+bool NdxIndex::InsertAtLeaf(const std::string& stored, int32_t record) {
+  descentSteps_.clear();
   NdxNode& leaf = Leaf();
   leaf.Insert(leaf.current, 0, record, stored);
   leaf.changed = true;

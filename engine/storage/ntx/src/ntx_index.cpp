@@ -287,6 +287,7 @@ int32_t NtxIndex::FindStored(std::string_view search) {
   currentRecord_ = 0;
   atEnd_ = true;
   atStart_ = false;
+  descentSteps_.clear();
   if (!PushPage(root_)) return 0;
   size_t equalDepth = 0;
   bool equal = false;
@@ -316,6 +317,10 @@ int32_t NtxIndex::FindStored(std::string_view search) {
       break;
     }
     if (!PushPage(page.item(low).left)) return 0;
+  }
+  if (!equal && search.size() == keySize_) {
+    descentKey_.assign(search);
+    for (const NtxPage& level : path_) descentSteps_.emplace_back(level.offset(), level.current);
   }
   if (!equal) return 0;
   // The first equal item in key order: the leaf's, else the deepest page's where one was met.

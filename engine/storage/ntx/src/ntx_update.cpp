@@ -9,6 +9,11 @@ namespace k8 {
 
 bool NtxIndex::InsertStored(const std::string& stored, int32_t record) {
   // Down to a leaf, after every key equal to the new one: keys left of an item are <= it.
+  if (DescentStands(stored)) {
+    descentSteps_.clear();
+    size_t leaf = path_.size() - 1;
+    return InsertAt(leaf, path_[leaf].current, NtxItem{0, record, stored});
+  }
   EmptyPath();
   if (!PushPage(root_)) return false;
   for (;;) {
@@ -29,6 +34,10 @@ bool NtxIndex::InsertStored(const std::string& stored, int32_t record) {
   }
   size_t leaf = path_.size() - 1;
   return InsertAt(leaf, path_[leaf].current, NtxItem{0, record, stored});
+}
+
+bool NtxIndex::DescentStands(std::string_view stored) const {
+  return IndexFile::DescentStands(path_, stored, [](const auto& node) { return node.offset(); });
 }
 
 bool NtxIndex::InsertAt(size_t level, int at, NtxItem item) {

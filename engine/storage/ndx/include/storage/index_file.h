@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "storage/index_walk.h"
 #include "storage/key_definition.h"
@@ -189,6 +191,27 @@ class IndexFile : public PhysicalFile, public TableIndex {
   // The old key of a record about to be replaced (BeforeReplace), to seek instead of walking.
   std::string hintKey_;
   int32_t hintRecord_ = 0;
+  // The last search, when its key was a whole stored key and no node held a key equal to it:
+  // the node (address) and entry it took at each level. Inserting that key descends the same
+  // way, so an insert that finds the path still standing there takes it as it is (a row added
+  // after the check that its primary key is new).
+  std::string descentKey_;
+  std::vector<std::pair<uint32_t, int>> descentSteps_;
+  // Whether path (nodes with an address and a current entry) still stands on descentSteps_
+  // for stored.
+  template <class Path, class Address>
+  bool DescentStands(const Path& path, std::string_view stored, Address address) const {
+    if (descentSteps_.empty() || descentKey_ != stored || path.size() != descentSteps_.size()) {
+      return false;
+    }
+    for (size_t level = 0; level < path.size(); ++level) {
+      if (address(path[level]) != descentSteps_[level].first ||
+          path[level].current != descentSteps_[level].second) {
+        return false;
+      }
+    }
+    return true;
+  }
 
  private:
   // Forgets the cache and the path and reads the header again.

@@ -112,6 +112,10 @@ class NdxIndex : public IndexFile {
 
   // Updating.
   bool InsertStored(const std::string& stored, int32_t record) override;
+  // The path still stands where the last search for stored left it (descentSteps_).
+  bool DescentStands(std::string_view stored) const;
+  // Puts the entry at the path's leaf position and settles the path.
+  bool InsertAtLeaf(const std::string& stored, int32_t record);
   bool DeleteCurrent() override;
   std::string QuietStoredKey(std::string_view keyValue) override;
   bool InsertsMissingRecord() const override { return false; }

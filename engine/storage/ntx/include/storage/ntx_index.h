@@ -122,6 +122,8 @@ class NtxIndex : public IndexFile {
 
   // Updating.
   bool InsertStored(const std::string& stored, int32_t record) override;
+  // The path still stands where the last search for stored left it (descentSteps_).
+  bool DescentStands(std::string_view stored) const;
   // Puts item before item at of the page at level of the path, splitting it first when full.
   bool InsertAt(size_t level, int at, NtxItem item);
   bool DeleteCurrent() override;
