@@ -295,21 +295,37 @@ void PrintTo(const std::pair<uint16_t, Capacity>& param, std::ostream* os) {
 }
 
 class CachedBytesTest : public k8test::NdxTest,
-                        public ::testing::WithParamInterface<std::pair<uint16_t, Capacity>> {};
+                        public ::testing::WithParamInterface<std::pair<uint16_t, Capacity>> {
+ protected:
+  void SetUp() override {
+    k8test::NdxTest::SetUp();
+    indexKind_ = GetParam().first;
+    extension_ = indexKind_ == k8::kIndexKindNtx ? ".NTX" : ".NDX";
+  }
+  // A table with an index on NAME (file name + "I") that keeps at most nodes nodes (SIZE_MAX:
+  // as many as by default).
+  std::unique_ptr<k8::DbfTable> IndexedTable(const std::string& name, size_t nodes,
+                                             k8::IndexFile** index) {
+    auto table = MakeTable(name, {{"NAME", 'C', 20, 0}, {"N", 'N', 5, 0}});
+    EXPECT_EQ(k8::CreateIndex(*table, Path(name + "I"), "NAME"), 1);
+    *index = dynamic_cast<k8::IndexFile*>(table->IndexAt(1));
+    if (*index != nullptr && nodes != SIZE_MAX) (*index)->SetNodeCacheCapacity(nodes);
+    return table;
+  }
+  k8test::Bytes IndexBytes(const std::string& name) const {
+    return k8test::ReadBytes(Path(name + "I" + extension_));
+  }
+
+  std::string extension_;
+};
 
 // The same appends and key replacements, some splitting nodes, some moving keys far, on a
 // table whose index reads every node from the file and on tables whose index keeps nodes.
 TEST_P(CachedBytesTest, WriteTheSameFileAsAnIndexThatReadsEveryNode) {
-  indexKind_ = GetParam().first;
-  const Capacity capacity = GetParam().second;
-  const std::string extension = indexKind_ == k8::kIndexKindNtx ? ".NTX" : ".NDX";
   auto run = [&](const std::string& name, size_t nodes) {
-    auto table = MakeTable(name, {{"NAME", 'C', 20, 0}, {"N", 'N', 5, 0}});
-    EXPECT_EQ(k8::CreateIndex(*table, Path(name + "I"), "NAME"), 1);
-    auto* index = dynamic_cast<k8::IndexFile*>(table->IndexAt(1));
-    EXPECT_NE(index, nullptr);
-    if (index == nullptr) return;
-    if (nodes != SIZE_MAX) index->SetNodeCacheCapacity(nodes);
+    k8::IndexFile* index = nullptr;
+    auto table = IndexedTable(name, nodes, &index);
+    ASSERT_NE(index, nullptr);
     std::mt19937 random(11);
     for (int i = 0; i < 700; ++i) {
       Append(*table, {k8test::RandomPersonName(random), std::to_string(i)});
@@ -321,24 +337,19 @@ TEST_P(CachedBytesTest, WriteTheSameFileAsAnIndexThatReadsEveryNode) {
     table->Close();
   };
   run("PLAIN", 0);
-  run("KEPT", capacity.nodes);
-  const k8test::Bytes plain = k8test::ReadBytes(Path("PLAINI" + extension));
+  run("KEPT", GetParam().second.nodes);
+  const k8test::Bytes plain = IndexBytes("PLAIN");
   ASSERT_GT(plain.size(), 20000u);  // a tree of several levels
-  EXPECT_EQ(k8test::ReadBytes(Path("KEPTI" + extension)), plain);
+  EXPECT_EQ(IndexBytes("KEPT"), plain);
 }
 
 // Each row added right after a search for its key (as the check of a new primary key searches),
 // the search leaving its path for the insert: the file is that of adds without the searches.
 TEST_P(CachedBytesTest, AnAddAfterASearchForItsKeyWritesTheSameFile) {
-  indexKind_ = GetParam().first;
-  const std::string extension = indexKind_ == k8::kIndexKindNtx ? ".NTX" : ".NDX";
   auto run = [&](const std::string& name, bool search) {
-    auto table = MakeTable(name, {{"NAME", 'C', 20, 0}, {"N", 'N', 5, 0}});
-    EXPECT_EQ(k8::CreateIndex(*table, Path(name + "I"), "NAME"), 1);
-    auto* index = dynamic_cast<k8::IndexFile*>(table->IndexAt(1));
-    EXPECT_NE(index, nullptr);
-    if (index == nullptr) return;
-    if (GetParam().second.nodes != SIZE_MAX) index->SetNodeCacheCapacity(GetParam().second.nodes);
+    k8::IndexFile* index = nullptr;
+    auto table = IndexedTable(name, GetParam().second.nodes, &index);
+    ASSERT_NE(index, nullptr);
     std::mt19937 random(5);
     for (int i = 0; i < 700; ++i) {
       std::string key = k8test::RandomPersonName(random);  // some equal to earlier ones
@@ -354,9 +365,9 @@ TEST_P(CachedBytesTest, AnAddAfterASearchForItsKeyWritesTheSameFile) {
   };
   run("PLAIN", false);
   run("SEARCHED", true);
-  const k8test::Bytes plain = k8test::ReadBytes(Path("PLAINI" + extension));
+  const k8test::Bytes plain = IndexBytes("PLAIN");
   ASSERT_GT(plain.size(), 20000u);
-  EXPECT_EQ(k8test::ReadBytes(Path("SEARCHEDI" + extension)), plain);
+  EXPECT_EQ(IndexBytes("SEARCHED"), plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,7 @@
 #include "storage/index_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "frame/session.h"
 #include "platform/msgbox.h"
@@ -73,6 +74,41 @@ bool IndexFile::CreateEmpty(std::string_view nameWithoutExtension) {
   // A file of this name made again: what anyone kept of the old one is gone.
   NoteRewritten();
   return error() == file_error::kOk;
+}
+
+bool IndexFile::ReadHeader() {
+  ReadAt(0, HeaderImage(), static_cast<uint32_t>(HeaderSize()));
+  if (error() != file_error::kOk) return false;
+  if (lastTransferCount() < HeaderSize()) std::fill_n(HeaderImage(), HeaderSize(), uint8_t{0});
+  return true;
+}
+
+void IndexFile::TakeExpression(size_t offset, size_t limit) {
+  const char* text = reinterpret_cast<const char*>(HeaderImage() + offset);
+  size_t length = 0;
+  while (length < limit && text[length] != '\0') ++length;
+  keyExpression_ = std::string(TrimSpaces(std::string_view(text, length)));
+}
+
+void IndexFile::PutExpression(size_t offset, size_t area, std::string_view expression) {
+  size_t length = std::min(expression.size(), area - 1);
+  if (length > 0) std::memcpy(HeaderImage() + offset, expression.data(), length);
+  keyExpression_ = std::string(TrimSpaces(expression.substr(0, length)));
+}
+
+void IndexFile::Empty() {
+  NoteRewritten();
+  ClearError();
+  uint8_t writeThrough = writeThroughMode();
+  SetWriteThrough(write_through::kNone);
+  EmptyPath();
+  ReadAt(0, HeaderImage(), static_cast<uint32_t>(HeaderSize()));  // an unopened file fails
+  if (error() == file_error::kOk && lastTransferCount() == HeaderSize()) {
+    TakeHeaderFields();
+    ResetToEmpty();
+  }
+  SetWriteThrough(writeThrough);
+  if (error() == file_error::kOk && writeThrough == write_through::kEveryWrite) Flush();
 }
 
 // ---- The position ----

@@ -109,28 +109,16 @@ class LevelWriter {
 
 }  // namespace
 
-void NdxIndex::Empty() {
-  NoteRewritten();
-  ClearError();
-  uint8_t writeThrough = writeThroughMode();
-  SetWriteThrough(write_through::kNone);
-  EmptyPath();
-  ReadAt(0, header_.data(), ndx::kBlockSize);  // an unopened file fails with its message
-  if (error() == file_error::kOk && lastTransferCount() == ndx::kBlockSize) {
-    TakeHeaderFields();
-    root_ = ndx::kFirstNodeBlock;
-    if (WriteHeader(ndx::kFirstNodeBlock + 1)) {
-      ClearPosition();
-      std::array<uint8_t, ndx::kBlockSize> emptyLeaf{};
-      WriteAt(ndx::kFirstNodeBlock * ndx::kBlockSize, emptyLeaf.data(), ndx::kBlockSize);
-      if (error() == file_error::kOk) Truncate((ndx::kFirstNodeBlock + 1) * ndx::kBlockSize);
-      blockCount_ = ndx::kFirstNodeBlock + 1;
-      damaged_ = false;
-      if (!CheckHeader()) ReportDamage(ndx_error::kAtHeader);
-    }
-  }
-  SetWriteThrough(writeThrough);
-  if (error() == file_error::kOk && writeThrough == write_through::kEveryWrite) Flush();
+void NdxIndex::ResetToEmpty() {
+  root_ = ndx::kFirstNodeBlock;
+  if (!WriteHeader(ndx::kFirstNodeBlock + 1)) return;
+  ClearPosition();
+  std::array<uint8_t, ndx::kBlockSize> emptyLeaf{};
+  WriteAt(ndx::kFirstNodeBlock * ndx::kBlockSize, emptyLeaf.data(), ndx::kBlockSize);
+  if (error() == file_error::kOk) Truncate((ndx::kFirstNodeBlock + 1) * ndx::kBlockSize);
+  blockCount_ = ndx::kFirstNodeBlock + 1;
+  damaged_ = false;
+  if (!CheckHeader()) ReportDamage(ndx_error::kAtHeader);
 }
 
 void NdxIndex::Build(KeySort& sort, bool leafLevel) {

@@ -10,13 +10,6 @@
 #include "storage/key_forms.h"
 
 namespace k8 {
-namespace {
-
-// Deeper than any tree the file could hold: a descent beyond it is a loop.
-constexpr size_t kMaxDepth = 64;
-
-}  // namespace
-
 NdxIndex::NdxIndex(DbfTable& table, std::string_view fileName, uint8_t openMode)
     : IndexFile(table, fileName, openMode, ndx::kBlockSize) {}
 
@@ -69,18 +62,7 @@ void NdxIndex::SetHeaderFields(std::string_view expression, uint16_t keyLength, 
   WriteLE16(&header_[ndx::kKeyTypeOffset],
             numberKey_ ? ndx::kKeyTypeNumber : ndx::kKeyTypeCharacter);
   WriteLE16(&header_[ndx::kEntrySizeOffset], entrySize_);
-  // The expression and its zero byte stay inside the block.
-  size_t length = std::min(expression.size(), ndx::kExpressionAreaSize - 1);
-  if (length > 0) std::memcpy(&header_[ndx::kExpressionOffset], expression.data(), length);
-  keyExpression_ = std::string(TrimSpaces(expression.substr(0, length)));
-}
-
-bool NdxIndex::ReadHeader() {
-  ReadAt(0, header_.data(), ndx::kBlockSize);
-  if (error() != file_error::kOk) return false;
-  // A header cut short is judged as zeros: damage.
-  if (lastTransferCount() < ndx::kBlockSize) header_.fill(0);
-  return true;
+  PutExpression(ndx::kExpressionOffset, ndx::kExpressionAreaSize, expression);
 }
 
 void NdxIndex::TakeHeaderFields() {
@@ -89,10 +71,7 @@ void NdxIndex::TakeHeaderFields() {
   maxKeys_ = ReadLE16(&header_[ndx::kMaxKeysOffset]);
   entrySize_ = ReadLE16(&header_[ndx::kEntrySizeOffset]);
   numberKey_ = ReadLE16(&header_[ndx::kKeyTypeOffset]) == ndx::kKeyTypeNumber;
-  const char* text = reinterpret_cast<const char*>(&header_[ndx::kExpressionOffset]);
-  size_t length = 0;
-  while (length < ndx::kExpressionReadLimit && text[length] != '\0') ++length;
-  keyExpression_ = std::string(TrimSpaces(std::string_view(text, length)));
+  TakeExpression(ndx::kExpressionOffset, ndx::kExpressionReadLimit);
   uint32_t size = FileSize();
   blockCount_ = error() == file_error::kOk ? size / ndx::kBlockSize : 0;
 }
@@ -171,16 +150,7 @@ bool NdxIndex::WriteNode(const NdxNode& node) {
 }
 
 bool NdxIndex::PushNode(uint32_t block) {
-  if (path_.size() >= kMaxDepth) {
-    ReportDamage(ndx_error::kAtNode);
-    return false;
-  }
-  for (const NdxNode& above : path_) {
-    if (above.block() == block) {  // a child pointing back up the path: a loop
-      ReportDamage(ndx_error::kAtNode);
-      return false;
-    }
-  }
+  if (!MayPush(path_, block, [](const NdxNode& node) { return node.block(); })) return false;
   NdxNode node(block, keyLength_, entrySize_, false);
   if (!ReadNode(block, &node)) return false;
   path_.push_back(std::move(node));

@@ -168,26 +168,14 @@ bool WriteUpperLevels(NtxIndex& index, LevelWriter& leaves, Session* session, ui
 
 }  // namespace
 
-void NtxIndex::Empty() {
-  NoteRewritten();
-  ClearError();
-  uint8_t writeThrough = writeThroughMode();
-  SetWriteThrough(write_through::kNone);
-  EmptyPath();
-  ReadAt(0, header_.data(), ntx::kPageSize);  // an unopened file fails with its message
-  if (error() == file_error::kOk && lastTransferCount() == ntx::kPageSize) {
-    TakeHeaderFields();
-    root_ = ntx::kFirstPage;
-    damaged_ = false;
-    if (WriteHeader()) {
-      ClearPosition();
-      fileEnd_ = ntx::kFirstPage + ntx::kPageSize;
-      if (WritePage(NtxPage(ntx::kFirstPage, keySize_))) Truncate(fileEnd_);
-      if (!CheckHeader()) ReportDamage(ntx_error::kAtHeader);
-    }
-  }
-  SetWriteThrough(writeThrough);
-  if (error() == file_error::kOk && writeThrough == write_through::kEveryWrite) Flush();
+void NtxIndex::ResetToEmpty() {
+  root_ = ntx::kFirstPage;
+  damaged_ = false;
+  if (!WriteHeader()) return;
+  ClearPosition();
+  fileEnd_ = ntx::kFirstPage + ntx::kPageSize;
+  if (WritePage(NtxPage(ntx::kFirstPage, keySize_))) Truncate(fileEnd_);
+  if (!CheckHeader()) ReportDamage(ntx_error::kAtHeader);
 }
 
 bool NtxIndex::WriteTree(const std::vector<NtxItem>& entries, uint32_t first,

@@ -10,13 +10,6 @@
 #include "storage/key_forms.h"
 
 namespace k8 {
-namespace {
-
-// Deeper than any tree the file could hold: a descent beyond it is a loop.
-constexpr size_t kMaxDepth = 64;
-
-}  // namespace
-
 NtxIndex::NtxIndex(DbfTable& table, std::string_view fileName, uint8_t openMode)
     : IndexFile(table, fileName, openMode, ntx::kPageSize) {}
 
@@ -68,17 +61,7 @@ void NtxIndex::SetHeaderFields(std::string_view expression, uint16_t keySize, ui
   WriteLE16(&header_[ntx::kDecimalsOffset], decimals);
   WriteLE16(&header_[ntx::kMaxItemsOffset], maxItems_);
   WriteLE16(&header_[ntx::kHalfPageOffset], ntx::HalfPage(maxItems_));
-  size_t length = std::min(expression.size(), ntx::kExpressionAreaSize - 1);
-  if (length > 0) std::memcpy(&header_[ntx::kExpressionOffset], expression.data(), length);
-  keyExpression_ = std::string(TrimSpaces(expression.substr(0, length)));
-}
-
-bool NtxIndex::ReadHeader() {
-  ReadAt(0, header_.data(), ntx::kPageSize);
-  if (error() != file_error::kOk) return false;
-  // A header cut short is judged as zeros: damage.
-  if (lastTransferCount() < ntx::kPageSize) header_.fill(0);
-  return true;
+  PutExpression(ntx::kExpressionOffset, ntx::kExpressionAreaSize, expression);
 }
 
 void NtxIndex::TakeHeaderFields() {
@@ -86,10 +69,7 @@ void NtxIndex::TakeHeaderFields() {
   itemSize_ = ReadLE16(&header_[ntx::kItemSizeOffset]);
   keySize_ = ReadLE16(&header_[ntx::kKeySizeOffset]);
   maxItems_ = ReadLE16(&header_[ntx::kMaxItemsOffset]);
-  const char* text = reinterpret_cast<const char*>(&header_[ntx::kExpressionOffset]);
-  size_t length = 0;
-  while (length < ntx::kExpressionReadLimit && text[length] != '\0') ++length;
-  keyExpression_ = std::string(TrimSpaces(std::string_view(text, length)));
+  TakeExpression(ntx::kExpressionOffset, ntx::kExpressionReadLimit);
   uint32_t size = FileSize();
   fileEnd_ = error() == file_error::kOk ? size : 0;
 }
@@ -166,16 +146,7 @@ uint32_t NtxIndex::AppendPage() {
 }
 
 bool NtxIndex::PushPage(uint32_t offset) {
-  if (path_.size() >= kMaxDepth) {
-    ReportDamage(ntx_error::kAtPage);
-    return false;
-  }
-  for (const NtxPage& above : path_) {
-    if (above.offset() == offset) {  // a pointer back up the path: a loop
-      ReportDamage(ntx_error::kAtPage);
-      return false;
-    }
-  }
+  if (!MayPush(path_, offset, [](const NtxPage& page) { return page.offset(); })) return false;
   NtxPage page(offset, keySize_);
   if (!ReadPage(offset, &page)) return false;
   path_.push_back(std::move(page));

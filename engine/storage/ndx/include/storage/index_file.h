@@ -52,6 +52,8 @@ constexpr const char* kIndexingFaultCaption = "Error";
 // What the node cache of one index file may hold, in bytes; while nodes are held, more.
 constexpr size_t kNodeCacheBytes = size_t{4} << 20;
 constexpr size_t kHeldNodeBytes = size_t{32} << 20;
+// Deeper than any tree an index file could hold: a descent beyond it is a loop.
+constexpr size_t kMaxDepth = 64;
 
 class IndexFile : public PhysicalFile, public TableIndex {
  public:
@@ -62,7 +64,7 @@ class IndexFile : public PhysicalFile, public TableIndex {
 
   // Slots of the index, in slot order.
   // Resets the file to a header and one empty node.
-  virtual void Empty() = 0;  // 18
+  virtual void Empty();  // 18
   // Writes the tree from the sorted stream of stored keys, bottom-up.
   virtual void Build(KeySort& sort, bool leafLevel) = 0;  // 19
   // Positions on the first entry whose key begins with key; its record number, 0 when none is
@@ -125,9 +127,31 @@ class IndexFile : public PhysicalFile, public TableIndex {
   // Creating: the file made empty in open mode 2; false when that failed.
   bool CreateEmpty(std::string_view nameWithoutExtension);
 
+  // Reads the header image; one cut short is judged as zeros (damage). False when the read
+  // failed.
+  bool ReadHeader();
+  // The expression stored at offset of the header image: at most limit bytes, up to the first
+  // zero byte, trimmed.
+  void TakeExpression(size_t offset, size_t limit);
+  // Stores the expression at offset with its zero byte inside an area of area bytes.
+  void PutExpression(size_t offset, size_t area, std::string_view expression);
+  // Whether the node at address may go onto path: not deeper than any tree the file could hold,
+  // and not a node already on it (a pointer back up the path). Damage otherwise.
+  template <class Path, class Address>
+  bool MayPush(const Path& path, uint32_t address, Address addressOf) {
+    bool loop = path.size() >= kMaxDepth;
+    for (const auto& above : path) loop = loop || addressOf(above) == address;
+    if (loop) ReportDamage(index_error::kAtNode);
+    return !loop;
+  }
+
   // The file structure's part, for the shared operations.
-  virtual bool ReadHeader() = 0;
+  virtual uint8_t* HeaderImage() = 0;
+  virtual size_t HeaderSize() const = 0;
   virtual void TakeHeaderFields() = 0;
+  // Empty's own part, with the header read and taken: the root reset, the header and one empty
+  // node written and the file cut after it.
+  virtual void ResetToEmpty() = 0;
   virtual bool CheckHeader() = 0;
   virtual void EmptyPath() = 0;
   virtual bool HasPath() const = 0;

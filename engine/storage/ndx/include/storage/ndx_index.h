@@ -50,8 +50,6 @@ class NdxIndex : public IndexFile {
                                               char keyType, uint8_t decimals);
   ~NdxIndex() override;
 
-  // Resets the file to the header (root 1, next free 2) and one empty leaf.
-  void Empty() override;  // 18
   // Writes the tree from the sorted stream of stored keys, bottom-up from block 1.
   void Build(KeySort& sort, bool leafLevel) override;  // 19
   int32_t Find(std::string_view key) override;         // 20
@@ -76,12 +74,15 @@ class NdxIndex : public IndexFile {
 
   // Header.
   void SetHeaderFields(std::string_view expression, uint16_t keyLength, char keyType);
-  bool ReadHeader() override;
+  uint8_t* HeaderImage() override { return header_.data(); }
+  size_t HeaderSize() const override { return ndx::kBlockSize; }
   void TakeHeaderFields() override;
   // The header agrees with itself, with the file and with the key definition.
   bool CheckHeader() override;
   bool WriteHeader(uint32_t nextFree);
   bool WriteHeaderAtFileSize();
+  // Empty: the header (root 1, next free 2) and one empty leaf.
+  void ResetToEmpty() override;
   bool WriteHeaderAfterUpdate() override { return WriteHeaderAtFileSize(); }
 
   // Nodes and the path.

@@ -56,8 +56,6 @@ class NtxIndex : public IndexFile {
                                               uint8_t decimals, char keyType);
   ~NtxIndex() override;
 
-  // Resets the file to the header (root 1024) and one empty page.
-  void Empty() override;  // 18
   // Writes the tree from the sorted stream of stored keys, bottom-up from offset 1024.
   void Build(KeySort& sort, bool leafLevel) override;  // 19
   int32_t Find(std::string_view key) override;         // 20
@@ -82,10 +80,13 @@ class NtxIndex : public IndexFile {
 
   // Header.
   void SetHeaderFields(std::string_view expression, uint16_t keySize, uint8_t decimals);
-  bool ReadHeader() override;
+  uint8_t* HeaderImage() override { return header_.data(); }
+  size_t HeaderSize() const override { return ntx::kPageSize; }
   void TakeHeaderFields() override;
   bool CheckHeader() override;
   bool WriteHeader();
+  // Empty: the header (root 1024) and one empty page.
+  void ResetToEmpty() override;
   bool WriteHeaderAfterUpdate() override { return WriteHeader(); }
 
   // Pages and the path.
