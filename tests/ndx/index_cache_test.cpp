@@ -103,20 +103,20 @@ class IndexCacheTest : public ::testing::TestWithParam<uint16_t> {
     ASSERT_EQ(DB_ADDROW(user, table, values.c_str()), 1) << Warnings();
     model_[Id(id)] = name;
   }
-  void Rename(K8USER user, K8TABLE table, int id, const std::string& name) {
+  static void GoToId(K8USER user, K8TABLE table, int id) {
     std::string condition = "(ID = ^" + Id(id) + "^)";
     uint8_t found = 0;
     ASSERT_EQ(DB_GETFIRSTROWWHERE(user, table, condition.c_str(), &found), 1) << Warnings();
     ASSERT_EQ(found, 1) << condition;
+  }
+  void Rename(K8USER user, K8TABLE table, int id, const std::string& name) {
+    GoToId(user, table, id);
     std::string values = "NAME = ^" + name + "^";
     ASSERT_EQ(DB_UPDATEROW(user, table, values.c_str()), 1) << Warnings();
     model_[Id(id)] = name;
   }
   void Delete(K8USER user, K8TABLE table, int id) {
-    std::string condition = "(ID = ^" + Id(id) + "^)";
-    uint8_t found = 0;
-    ASSERT_EQ(DB_GETFIRSTROWWHERE(user, table, condition.c_str(), &found), 1) << Warnings();
-    ASSERT_EQ(found, 1) << condition;
+    GoToId(user, table, id);
     uint8_t deleted = 0;
     ASSERT_EQ(DB_DELETEROW(user, table, &deleted), 1) << Warnings();
     model_.erase(Id(id));
