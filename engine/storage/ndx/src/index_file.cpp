@@ -43,7 +43,6 @@ void IndexFile::Done() {
   if (indexDone_) return;
   indexDone_ = true;
   if (IsOpen()) Commit();
-  // EmptyPath is the derived class's, which is gone by now when this runs from the destructor.
   cache_.Clear();
   sort_.reset();
   PhysicalFile::Done();

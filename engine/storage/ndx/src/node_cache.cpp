@@ -62,8 +62,8 @@ void NodeCache::Clear() {
 
 void NodeCache::Unlink(uint32_t slot) {
   Slot& s = slots_[slot];
-  if (s.newer != kNone) slots_[s.newer].older = s.older; else newest_ = s.older;
-  if (s.older != kNone) slots_[s.older].newer = s.newer; else oldest_ = s.newer;
+  (s.newer != kNone ? slots_[s.newer].older : newest_) = s.older;
+  (s.older != kNone ? slots_[s.older].newer : oldest_) = s.newer;
   s.newer = s.older = kNone;
 }
 
