@@ -18,6 +18,7 @@
 #include "ndx_fixture.h"
 #include "storage/index_file.h"
 #include "storage/index_files.h"
+#include "storage/node_cache.h"
 #include "temp_dir.h"
 #include "warning_recorder.h"
 
@@ -282,6 +283,52 @@ INSTANTIATE_TEST_SUITE_P(Kinds, IndexCacheTest, ::testing::Values(K8Format_NDX, 
                          [](const ::testing::TestParamInfo<uint16_t>& info) {
                            return std::string(info.param == K8Format_NTX ? "Ntx" : "Ndx");
                          });
+
+// ---- The cache itself ----
+
+// The image kept for address, as text ("" when none is kept).
+std::string Kept(k8::NodeCache& cache, uint32_t address) {
+  const uint8_t* image = cache.Find(address);
+  return image ? std::string(reinterpret_cast<const char*>(image), 4) : std::string();
+}
+
+void Put(k8::NodeCache& cache, uint32_t address, const char* image4) {
+  cache.Put(address, reinterpret_cast<const uint8_t*>(image4));
+}
+
+TEST(NodeCacheTest, KeepsTheMostRecentlyUsedImagesWithinItsCapacity) {
+  k8::NodeCache cache(4);
+  cache.SetCapacity(3);
+  Put(cache, 10, "aaaa");
+  Put(cache, 20, "bbbb");
+  Put(cache, 30, "cccc");
+  EXPECT_EQ(Kept(cache, 10), "aaaa");  // 10 used: 20 is now the least recently used
+  Put(cache, 40, "dddd");
+  EXPECT_EQ(Kept(cache, 20), "");
+  EXPECT_EQ(Kept(cache, 30), "cccc");
+  Put(cache, 10, "AAAA");  // written again: the new bytes, and the most recent
+  Put(cache, 50, "eeee");  // 40 goes
+  EXPECT_EQ(Kept(cache, 40), "");
+  EXPECT_EQ(Kept(cache, 10), "AAAA");
+  cache.Erase(30);
+  Put(cache, 60, "ffff");
+  EXPECT_EQ(Kept(cache, 30), "");
+  EXPECT_EQ(Kept(cache, 50), "eeee");
+  EXPECT_EQ(Kept(cache, 60), "ffff");
+  EXPECT_EQ(Kept(cache, 10), "AAAA");
+  cache.SetCapacity(1);  // only the most recent stays
+  EXPECT_EQ(Kept(cache, 50), "");
+  EXPECT_EQ(Kept(cache, 60), "");
+  EXPECT_EQ(Kept(cache, 10), "AAAA");
+  cache.SetCapacity(0);
+  Put(cache, 70, "gggg");
+  EXPECT_EQ(Kept(cache, 70), "");
+  EXPECT_EQ(Kept(cache, 10), "");
+  cache.SetCapacity(2);
+  Put(cache, 80, "hhhh");
+  cache.Clear();
+  EXPECT_EQ(Kept(cache, 80), "");
+}
 
 // ---- The bytes a cached index writes ----
 
