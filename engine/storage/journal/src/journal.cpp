@@ -62,6 +62,8 @@ Journal::Journal() = default;
 Journal::~Journal() {
   for (const std::unique_ptr<File>& file : files_) {
     if (file->handle != 0) platform::DosClose(file->handle);
+    // What the pieces showed of the file is gone with them.
+    if (!file->pieces.empty()) NoteFileChanged(file->name);
     for (PhysicalFile* entrant : file->entrants) entrant->DetachJournal();
   }
 }

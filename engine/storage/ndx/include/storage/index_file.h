@@ -9,8 +9,9 @@
 // with the file as long as this process is the only writer:
 //  1. Every write of the file moves the file's change counter on (storage/file_versions.h): this
 //     object's own writes, another object's of the same file (another session or instance of
-//     this process), a transaction's commit or redo. An operation that finds the counter moved by
-//     someone else forgets the cache and the node path and reads the header again.
+//     this process), a transaction's commit or redo, the end of a transaction that held pieces
+//     of it. An operation that finds the counter moved by someone else forgets the cache and the
+//     node path and reads the header again.
 //  2. The bytes a journaled file shows are the disk's overlaid with the transaction's pieces, so
 //     nodes are kept for one view only: entering or leaving a transaction, and Reload (the file
 //     changed under the index: switched into a transaction, rolled back), forget them.
