@@ -10,6 +10,7 @@
 #include "storage/key_forms.h"
 
 namespace k8 {
+
 NdxIndex::NdxIndex(DbfTable& table, std::string_view fileName, uint8_t openMode)
     : IndexFile(table, fileName, openMode, ndx::kBlockSize) {}
 
