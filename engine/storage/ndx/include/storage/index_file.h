@@ -100,6 +100,8 @@ class IndexFile : public PhysicalFile, public TableIndex {
 
   // The stored form of a key value for this index (pad: as stored by insert, replace, build).
   virtual std::string StoredKey(std::string_view keyValue, bool pad) = 0;
+  // The length of the stored keys (the build's sort takes keys of this length).
+  virtual uint16_t keyLength() const = 0;
 
   // The sort of a build in progress (StartSort), or nullptr.
   KeySort* sort() const { return sort_.get(); }
@@ -224,9 +226,12 @@ class IndexFile : public PhysicalFile, public TableIndex {
   std::vector<std::pair<uint32_t, int>> descentSteps_;
   // Whether path (nodes with an address and a current entry) still stands on descentSteps_
   // for stored.
+  // Sessions of the network side never take it: another process may have written the nodes
+  // since the search read them.
   template <class Path, class Address>
   bool DescentStands(const Path& path, std::string_view stored, Address address) const {
-    if (descentSteps_.empty() || descentKey_ != stored || path.size() != descentSteps_.size()) {
+    if (!SoleWriter() || descentSteps_.empty() || descentKey_ != stored ||
+        path.size() != descentSteps_.size()) {
       return false;
     }
     for (size_t level = 0; level < path.size(); ++level) {
@@ -237,6 +242,9 @@ class IndexFile : public PhysicalFile, public TableIndex {
     }
     return true;
   }
+
+  // This process is the only writer of the file (the session holds the single-user claim).
+  bool SoleWriter() const { return cacheAllowed_; }
 
  private:
   // Forgets the cache and the path and reads the header again.

@@ -61,7 +61,7 @@ class NdxIndex : public IndexFile {
   std::string StoredKey(std::string_view keyValue, bool pad) override;
 
   bool numberKey() const { return numberKey_; }
-  uint16_t keyLength() const { return keyLength_; }
+  uint16_t keyLength() const override { return keyLength_; }
   uint16_t maxKeys() const { return maxKeys_; }
   uint16_t entrySize() const { return entrySize_; }
   uint32_t root() const { return root_; }

@@ -66,8 +66,7 @@ class NtxIndex : public IndexFile {
   std::string StoredKey(std::string_view keyValue, bool pad) override;
 
   uint16_t keySize() const { return keySize_; }
-  // The build's sort takes keys of this length (as NdxIndex).
-  uint16_t keyLength() const { return keySize_; }
+  uint16_t keyLength() const override { return keySize_; }
   uint16_t maxItems() const { return maxItems_; }
   uint16_t itemSize() const { return itemSize_; }
   uint32_t root() const { return root_; }
