@@ -110,6 +110,12 @@ class IndexCacheTest : public ::testing::TestWithParam<uint16_t> {
     ASSERT_EQ(DB_GETFIRSTROWWHERE(user, table, condition.c_str(), &found), 1) << Warnings();
     ASSERT_EQ(found, 1) << condition;
   }
+  // Rows from to to (exclusive), named with tag, added in one committed transaction.
+  void AddCommitted(K8USER user, K8TABLE table, int from, int to, const char* tag) {
+    ASSERT_EQ(DB_BEGINWORK(user), 1);
+    for (int i = from; i < to; ++i) Add(user, table, i, Name(i, tag));
+    ASSERT_EQ(DB_COMMITWORK(user), 1) << Warnings();
+  }
   void Rename(K8USER user, K8TABLE table, int id, const std::string& name) {
     GoToId(user, table, id);
     std::string values = "NAME = ^" + name + "^";
@@ -181,9 +187,7 @@ class IndexCacheTest : public ::testing::TestWithParam<uint16_t> {
 TEST_P(IndexCacheTest, ARollbackOfKeyChangesThatSplitNodesLeavesSeeksAndWalksAsAFullScan) {
   K8USER user = first_.user();
   K8TABLE table = OpenPeople(user);
-  ASSERT_EQ(DB_BEGINWORK(user), 1);
-  for (int i = 0; i < 200; ++i) Add(user, table, i, Name(i, "old"));
-  ASSERT_EQ(DB_COMMITWORK(user), 1) << Warnings();
+  AddCommitted(user, table, 0, 200, "old");
   ASSERT_EQ(Walk(user, table), Expected());
   const std::map<std::string, std::string> committed = model_;
 
@@ -211,9 +215,7 @@ TEST_P(IndexCacheTest, ARollbackOfKeyChangesThatSplitNodesLeavesSeeksAndWalksAsA
 TEST_P(IndexCacheTest, ASecondSessionOfTheProcessSeesTheOtherSessionsChanges) {
   K8USER user = first_.user();
   K8TABLE table = OpenPeople(user);
-  ASSERT_EQ(DB_BEGINWORK(user), 1);
-  for (int i = 0; i < 30; ++i) Add(user, table, i, Name(i, "first"));
-  ASSERT_EQ(DB_COMMITWORK(user), 1) << Warnings();
+  AddCommitted(user, table, 0, 30, "first");
 
   Session second("CACHE2");
   ASSERT_NE(second.user(), 0);
@@ -247,9 +249,7 @@ TEST_P(IndexCacheTest, ASecondSessionOfTheProcessSeesTheOtherSessionsChanges) {
 TEST_P(IndexCacheTest, DamageMadeBetweenTwoOpeningsIsFound) {
   K8USER user = first_.user();
   K8TABLE table = OpenPeople(user);
-  ASSERT_EQ(DB_BEGINWORK(user), 1);
-  for (int i = 0; i < 120; ++i) Add(user, table, i, Name(i, "row"));
-  ASSERT_EQ(DB_COMMITWORK(user), 1) << Warnings();
+  AddCommitted(user, table, 0, 120, "row");
   ASSERT_EQ(Walk(user, table), Expected());  // every node read (and kept)
   ASSERT_EQ(DB_CLOSETABLE(user, table), 1);
 
