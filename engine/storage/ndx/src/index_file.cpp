@@ -76,14 +76,14 @@ bool IndexFile::CreateEmpty(std::string_view nameWithoutExtension) {
 }
 
 bool IndexFile::ReadHeader() {
-  ReadAt(0, HeaderImage(), static_cast<uint32_t>(HeaderSize()));
+  ReadAt(0, HeaderBytes(), static_cast<uint32_t>(HeaderSize()));
   if (error() != file_error::kOk) return false;
-  if (lastTransferCount() < HeaderSize()) std::fill_n(HeaderImage(), HeaderSize(), uint8_t{0});
+  if (lastTransferCount() < HeaderSize()) std::fill_n(HeaderBytes(), HeaderSize(), uint8_t{0});
   return true;
 }
 
 void IndexFile::TakeExpression(size_t offset, size_t limit) {
-  const char* text = reinterpret_cast<const char*>(HeaderImage() + offset);
+  const char* text = reinterpret_cast<const char*>(HeaderBytes() + offset);
   size_t length = 0;
   while (length < limit && text[length] != '\0') ++length;
   keyExpression_ = std::string(TrimSpaces(std::string_view(text, length)));
@@ -91,7 +91,7 @@ void IndexFile::TakeExpression(size_t offset, size_t limit) {
 
 void IndexFile::PutExpression(size_t offset, size_t area, std::string_view expression) {
   size_t length = std::min(expression.size(), area - 1);
-  if (length > 0) std::memcpy(HeaderImage() + offset, expression.data(), length);
+  if (length > 0) std::memcpy(HeaderBytes() + offset, expression.data(), length);
   keyExpression_ = std::string(TrimSpaces(expression.substr(0, length)));
 }
 
@@ -101,7 +101,7 @@ void IndexFile::Empty() {
   uint8_t writeThrough = writeThroughMode();
   SetWriteThrough(write_through::kNone);
   EmptyPath();
-  ReadAt(0, HeaderImage(), static_cast<uint32_t>(HeaderSize()));  // an unopened file fails
+  ReadAt(0, HeaderBytes(), static_cast<uint32_t>(HeaderSize()));  // an unopened file fails
   if (error() == file_error::kOk && lastTransferCount() == HeaderSize()) {
     TakeHeaderFields();
     ResetToEmpty();

@@ -149,7 +149,7 @@ class IndexFile : public PhysicalFile, public TableIndex {
   }
 
   // The file structure's part, for the shared operations.
-  virtual uint8_t* HeaderImage() = 0;
+  virtual uint8_t* HeaderBytes() = 0;
   virtual size_t HeaderSize() const = 0;
   virtual void TakeHeaderFields() = 0;
   // Empty's own part, with the header read and taken: the root reset, the header and one empty

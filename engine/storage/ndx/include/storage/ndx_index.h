@@ -74,7 +74,7 @@ class NdxIndex : public IndexFile {
 
   // Header.
   void SetHeaderFields(std::string_view expression, uint16_t keyLength, char keyType);
-  uint8_t* HeaderImage() override { return header_.data(); }
+  uint8_t* HeaderBytes() override { return header_.data(); }
   size_t HeaderSize() const override { return ndx::kBlockSize; }
   void TakeHeaderFields() override;
   // The header agrees with itself, with the file and with the key definition.

@@ -79,7 +79,7 @@ class NtxIndex : public IndexFile {
 
   // Header.
   void SetHeaderFields(std::string_view expression, uint16_t keySize, uint8_t decimals);
-  uint8_t* HeaderImage() override { return header_.data(); }
+  uint8_t* HeaderBytes() override { return header_.data(); }
   size_t HeaderSize() const override { return ntx::kPageSize; }
   void TakeHeaderFields() override;
   bool CheckHeader() override;
