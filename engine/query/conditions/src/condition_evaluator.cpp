@@ -35,18 +35,6 @@ bool Holds(const std::string& op, int order) {
 
 int Order(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-// The order of the texts compared as capitals, character by character as unsigned characters
-// (a text that is the start of the other comes first).
-int TextOrder(std::string_view a, std::string_view b) {
-  const size_t common = std::min(a.size(), b.size());
-  for (size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
-    const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
 // A character expression's text without a copy: a literal's own text or a view of the column's
 // value (which lives in scratch when the row has to make it); trailing blanks dropped. nullopt
 // after the messages EvaluateCharacterExpression adds.
@@ -229,8 +217,9 @@ class PredicateEvaluator {
 
 class ConditionWalk {
  public:
-  ConditionWalk(Session& session, const Condition& condition, ConditionRow& row)
-      : session_(session), items_(condition), row_(row) {}
+  ConditionWalk(Session& session, const Condition& condition, ConditionRow& row,
+                PredicateShortcut* shortcut)
+      : session_(session), items_(condition), row_(row), shortcut_(shortcut) {}
 
   std::optional<bool> Run() {
     bool all = true;
@@ -251,9 +240,11 @@ class ConditionWalk {
       result = inForce == Connector::kOr ? (result || value) : (result && value);
     };
     while (next_ < items_.size()) {
-      const ConditionItem& item = items_[next_++];
+      const size_t at = next_++;
+      const ConditionItem& item = items_[at];
       if (item.kind == ItemKind::kPredicate) {
-        const std::optional<bool> value = EvaluatePredicate(session_, item.predicate, row_);
+        std::optional<bool> value = shortcut_ != nullptr ? shortcut_->Decide(at) : std::nullopt;
+        if (!value) value = EvaluatePredicate(session_, item.predicate, row_);
         if (!value) return std::nullopt;
         combine(*value);
         continue;
@@ -287,6 +278,7 @@ class ConditionWalk {
   Session& session_;
   const Condition& items_;
   ConditionRow& row_;
+  PredicateShortcut* shortcut_;
   size_t next_ = 0;
 };
 
@@ -348,8 +340,8 @@ std::optional<std::string_view> CharacterView(Session& session, const std::vecto
 }  // namespace
 
 std::optional<bool> EvaluateCondition(Session& session, const Condition& condition,
-                                      ConditionRow& row) {
-  return ConditionWalk(session, condition, row).Run();
+                                      ConditionRow& row, PredicateShortcut* shortcut) {
+  return ConditionWalk(session, condition, row, shortcut).Run();
 }
 
 std::optional<bool> EvaluatePredicate(Session& session, const Predicate& predicate,

@@ -19,10 +19,20 @@
 
 namespace k8::query {
 
+// A quicker way to some predicates' truth for the current row (for example from the record's
+// bytes). It decides a predicate only where its evaluation would give the same truth without
+// a message; the others are evaluated as usual.
+class PredicateShortcut {
+ public:
+  virtual ~PredicateShortcut() = default;
+  // The truth of the predicate at position `item` of the condition, or nullopt.
+  virtual std::optional<bool> Decide(size_t item) = 0;
+};
+
 // An empty condition is satisfied. A list whose items are inconsistent (a kind or connector
 // code out of range) fails with "Error in conditional clause.".
 std::optional<bool> EvaluateCondition(Session& session, const Condition& condition,
-                                      ConditionRow& row);
+                                      ConditionRow& row, PredicateShortcut* shortcut = nullptr);
 
 std::optional<bool> EvaluatePredicate(Session& session, const Predicate& predicate,
                                       ConditionRow& row);

@@ -1,0 +1,82 @@
+#include "query/condition_field_test.h"
+
+#include <algorithm>
+
+#include "condition_text.h"
+#include "storage/number_text.h"
+
+namespace k8::query {
+namespace {
+
+bool IsLoneAtom(const Expression& e, AtomKind kind) {
+  return e.atoms.size() == 1 && e.atoms.front().kind == kind;
+}
+
+// The data file's display text of a plain field: its bytes without trailing spaces.
+std::string_view WithoutTrailingSpaces(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::optional<FieldTest> FieldTest::Of(const Predicate& predicate) {
+  FieldTest test;
+  const std::string& op = predicate.op;
+  if (op == "=") test.comparison_ = Comparison::kEqual;
+  else if (op == "<>") test.comparison_ = Comparison::kNotEqual;
+  else if (op == "<") test.comparison_ = Comparison::kLess;
+  else if (op == ">") test.comparison_ = Comparison::kGreater;
+  else if (op == "<=") test.comparison_ = Comparison::kNotGreater;
+  else if (op == ">=") test.comparison_ = Comparison::kNotLess;
+  else return std::nullopt;
+  if (!IsLoneAtom(predicate.left, AtomKind::kColumn)) return std::nullopt;
+  test.column_ = predicate.left.atoms.front().column;
+  const ColumnType type = test.column_->Type();
+  if (type == ColumnType::kCharacter && predicate.left.type == ColumnType::kCharacter &&
+      predicate.right.type == ColumnType::kCharacter &&
+      IsLoneAtom(predicate.right, AtomKind::kLiteral)) {
+    test.kind_ = Kind::kText;
+    test.upperLiteral_ = UpperText(TrimTrailingBlanks(predicate.right.atoms.front().literal));
+    return test;
+  }
+  const bool numeric = type == ColumnType::kNumeric || type == ColumnType::kAutoKey;
+  if (numeric && predicate.left.type == type && predicate.right.type == ColumnType::kNumeric &&
+      IsLoneAtom(predicate.right, AtomKind::kNumber)) {
+    test.kind_ = Kind::kNumber;
+    test.number_ = predicate.right.atoms.front().number.ToDouble();
+    return test;
+  }
+  return std::nullopt;
+}
+
+bool FieldTest::Holds(int order) const {
+  switch (comparison_) {
+    case Comparison::kEqual: return order == 0;
+    case Comparison::kNotEqual: return order != 0;
+    case Comparison::kLess: return order < 0;
+    case Comparison::kGreater: return order > 0;
+    case Comparison::kNotGreater: return order <= 0;
+    case Comparison::kNotLess: return order >= 0;
+  }
+  return false;
+}
+
+std::optional<bool> FieldTest::Decide(std::string_view field) const {
+  if (kind_ == Kind::kText) {
+    // The column's text as the row gives it: the display text, cut to the column's width,
+    // without trailing blanks.
+    std::string_view text = WithoutTrailingSpaces(field);
+    const auto width = static_cast<size_t>(std::max<int>(column_->DisplayWidth(), 0));
+    if (text.size() > width) text = text.substr(0, width);
+    return Holds(TextOrder(TrimTrailingBlanks(text), upperLiteral_));
+  }
+  // A numeric field that does not read as a number reads as zero.
+  double value = 0;
+  if (!ReadNumberText(field, &value)) value = 0;
+  const std::optional<double> number = Real48::Nearest(value);
+  if (!number) return std::nullopt;
+  return Holds(*number < number_ ? -1 : (*number > number_ ? 1 : 0));
+}
+
+}  // namespace k8::query
