@@ -192,6 +192,7 @@ bool CompileCondition(Session& session, const catalog::TableDefinition& table,
     for (const std::string& message : compiled.messages) AddMessage(session, message);
     return false;
   }
+  condition.reserve(condition.size() + compiled.items.size());
   for (ConditionItem& item : compiled.items) condition.push_back(std::move(item));
   position = compiled.end;
   return true;

@@ -18,6 +18,38 @@ std::string_view WithoutTrailingSpaces(std::string_view text) {
   return text;
 }
 
+// The usual numeric field in one pass: leading spaces, an optional "-", at most 15 digits with
+// at most one "." among them, nothing after. Read as ReadNumberText reads it: the digits as a
+// whole number divided by the power of ten of the decimals, both exact, so the quotient is the
+// correctly rounded value. False for any other text (ReadNumberText then decides).
+bool ReadPlainDecimal(std::string_view text, double* value) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative) ++i;
+  int64_t whole = 0;
+  int digits = 0;
+  int decimals = -1;  // -1 before the point
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (++digits > 15) return false;
+      whole = whole * 10 + (c - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  const double number = static_cast<double>(whole) / kPowers[decimals < 0 ? 0 : decimals];
+  *value = negative ? -number : number;
+  return true;
+}
+
 }  // namespace
 
 std::optional<FieldTest> FieldTest::Of(const Predicate& predicate) {
@@ -73,7 +105,7 @@ std::optional<bool> FieldTest::Decide(std::string_view field) const {
   }
   // A numeric field that does not read as a number reads as zero.
   double value = 0;
-  if (!ReadNumberText(field, &value)) value = 0;
+  if (!ReadPlainDecimal(field, &value) && !ReadNumberText(field, &value)) value = 0;
   const std::optional<double> number = Real48::Nearest(value);
   if (!number) return std::nullopt;
   return Holds(*number < number_ ? -1 : (*number > number_ ? 1 : 0));

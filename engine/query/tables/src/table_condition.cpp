@@ -151,7 +151,7 @@ class RecordShortcut final : public PredicateShortcut {
 
 class CompiledCondition final : public RowCondition {
  public:
-  explicit CompiledCondition(Condition items) : items_(std::move(items)), shortcut_(items_) {}
+  explicit CompiledCondition(Condition items) : items_(std::move(items)) {}
 
   std::unique_ptr<RowCondition> Clone() const override {
     return std::make_unique<CompiledCondition>(items_);
@@ -159,10 +159,12 @@ class CompiledCondition final : public RowCondition {
   bool IsEmpty() const override { return items_.empty(); }
   bool Evaluate(Session& session, TableInstance& instance, bool* satisfied) const override {
     InstanceRow row(session, instance);
+    // Made at the first evaluation: a condition compiled for one lookup is often evaluated once.
+    if (!shortcut_) shortcut_.emplace(items_);
     PredicateShortcut* shortcut = nullptr;
-    if (shortcut_.HasTests()) {
-      shortcut_.Bind(instance);
-      shortcut = &shortcut_;
+    if (shortcut_->HasTests()) {
+      shortcut_->Bind(instance);
+      shortcut = &*shortcut_;
     }
     const std::optional<bool> result = EvaluateCondition(session, items_, row, shortcut);
     if (!result) return false;
@@ -173,7 +175,7 @@ class CompiledCondition final : public RowCondition {
  private:
   Condition items_;
   // Bound to the instance the condition was last evaluated on.
-  mutable RecordShortcut shortcut_;
+  mutable std::optional<RecordShortcut> shortcut_;
 };
 
 bool IsBlankText(std::string_view text) {
