@@ -33,6 +33,7 @@
 #include "program.h"
 #include "resource_ids.h"
 #include "startup.h"
+#include "support/bench_flags.h"
 
 namespace {
 
@@ -64,19 +65,13 @@ double Median(std::vector<double> values) {
 
 Options ParseOptions(int argc, char** argv) {
   Options options;
-  for (int i = 1; i < argc; i += 2) {
-    const std::string flag = argv[i];
-    if (flag.rfind("--benchmark", 0) == 0) {  // the bench runner's flag for Google Benchmark
-      --i;
-      continue;
-    }
-    if (i + 1 >= argc) Fail("option " + flag + " needs a value");
-    const std::string value = argv[i + 1];
+  k8bench::ReadFlags(argc, argv, [&options](const std::string& flag, const std::string& value) {
     if (flag == "--addresses") options.addresses = std::stoi(value);
     else if (flag == "--runs") options.runs = std::stoi(value);
     else if (flag == "--dir") options.dir = value;
-    else Fail("unknown option " + flag);
-  }
+    else return false;
+    return true;
+  });
   if (options.addresses < 1 || options.runs < 1) Fail("--addresses and --runs must be at least 1");
   return options;
 }
