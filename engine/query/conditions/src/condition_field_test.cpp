@@ -64,6 +64,7 @@ std::optional<FieldTest> FieldTest::Of(const Predicate& predicate) {
   else return std::nullopt;
   if (!IsLoneAtom(predicate.left, AtomKind::kColumn)) return std::nullopt;
   test.column_ = predicate.left.atoms.front().column;
+  test.width_ = static_cast<size_t>(std::max<int>(test.column_->DisplayWidth(), 0));
   const ColumnType type = test.column_->Type();
   if (type == ColumnType::kCharacter && predicate.left.type == ColumnType::kCharacter &&
       predicate.right.type == ColumnType::kCharacter &&
@@ -97,10 +98,9 @@ bool FieldTest::Holds(int order) const {
 std::optional<bool> FieldTest::Decide(std::string_view field) const {
   if (kind_ == Kind::kText) {
     // The column's text as the row gives it: the display text, cut to the column's width,
-    // without trailing blanks.
-    std::string_view text = WithoutTrailingSpaces(field);
-    const auto width = static_cast<size_t>(std::max<int>(column_->DisplayWidth(), 0));
-    if (text.size() > width) text = text.substr(0, width);
+    // without trailing blanks. Within the width that is the field without trailing blanks.
+    std::string_view text = field;
+    if (text.size() > width_) text = WithoutTrailingSpaces(text).substr(0, width_);
     return Holds(TextOrder(TrimTrailingBlanks(text), upperLiteral_));
   }
   // A numeric field that does not read as a number reads as zero.

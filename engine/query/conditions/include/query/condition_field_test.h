@@ -39,6 +39,7 @@ class FieldTest {
   bool Holds(int order) const;
 
   const Column* column_ = nullptr;
+  size_t width_ = 0;  // the column's width, which its text is cut to
   Kind kind_ = Kind::kText;
   Comparison comparison_ = Comparison::kEqual;
   std::string upperLiteral_;  // kText: the literal without trailing blanks, in capitals
