@@ -7,6 +7,7 @@
 #include "frame/warnings.h"
 #include "query/condition_calculator.h"
 #include "query/condition_pattern.h"
+#include "query/condition_walk.h"
 
 namespace k8::query {
 namespace {
@@ -215,72 +216,6 @@ class PredicateEvaluator {
   ConditionRow& row_;
 };
 
-class ConditionWalk {
- public:
-  ConditionWalk(Session& session, const Condition& condition, ConditionRow& row,
-                PredicateShortcut* shortcut)
-      : session_(session), items_(condition), row_(row), shortcut_(shortcut) {}
-
-  std::optional<bool> Run() {
-    bool all = true;
-    while (next_ < items_.size()) {
-      const std::optional<bool> one = Group();
-      if (!one) return std::nullopt;
-      all = all && *one;
-    }
-    return all;
-  }
-
- private:
-  // The items up to the group close that ends this group, or to the end of the list.
-  std::optional<bool> Group() {
-    bool result = true;
-    Connector inForce = Connector::kAnd;
-    auto combine = [&result, &inForce](bool value) {
-      result = inForce == Connector::kOr ? (result || value) : (result && value);
-    };
-    while (next_ < items_.size()) {
-      const size_t at = next_++;
-      const ConditionItem& item = items_[at];
-      if (item.kind == ItemKind::kPredicate) {
-        std::optional<bool> value = shortcut_ != nullptr ? shortcut_->Decide(at) : std::nullopt;
-        if (!value) value = EvaluatePredicate(session_, item.predicate, row_);
-        if (!value) return std::nullopt;
-        combine(*value);
-        continue;
-      }
-      if (item.kind != ItemKind::kConnector) return Inconsistent();
-      switch (item.connector) {
-        case Connector::kAnd:
-        case Connector::kOr:
-          inForce = item.connector;
-          break;
-        case Connector::kGroupOpen: {
-          const std::optional<bool> value = Group();
-          if (!value) return std::nullopt;
-          combine(*value);
-          break;
-        }
-        case Connector::kGroupClose:
-          return result;
-        default:
-          return Inconsistent();
-      }
-    }
-    return result;
-  }
-
-  std::optional<bool> Inconsistent() {
-    AddMessage(session_, "Error in conditional clause.");
-    return std::nullopt;
-  }
-
-  Session& session_;
-  const Condition& items_;
-  ConditionRow& row_;
-  PredicateShortcut* shortcut_;
-  size_t next_ = 0;
-};
 
 // The day number of a literal read as a date in the session's default format.
 std::optional<Real48> LiteralDayNumber(Session& session, const std::string& literal) {
@@ -340,8 +275,10 @@ std::optional<std::string_view> CharacterView(Session& session, const std::vecto
 }  // namespace
 
 std::optional<bool> EvaluateCondition(Session& session, const Condition& condition,
-                                      ConditionRow& row, PredicateShortcut* shortcut) {
-  return ConditionWalk(session, condition, row, shortcut).Run();
+                                      ConditionRow& row) {
+  return WalkCondition(session, condition, [&](size_t, const Predicate& predicate) {
+    return EvaluatePredicate(session, predicate, row);
+  });
 }
 
 std::optional<bool> EvaluatePredicate(Session& session, const Predicate& predicate,

@@ -6,6 +6,7 @@
 #include "query/condition_compiler.h"
 #include "query/condition_evaluator.h"
 #include "query/condition_field_test.h"
+#include "query/condition_walk.h"
 #include "query/condition_index.h"
 #include "query/condition_row.h"
 #include "query/table_cursor.h"
@@ -63,7 +64,7 @@ class InstanceRow final : public ConditionRow {
 // The predicates of a condition that compare a column of a base table with a constant, decided
 // from the record buffer of the column's data file (query/condition_field_test.h). The tests
 // are bound to an instance's bindings and open data files, and bound again when those differ.
-class RecordShortcut final : public PredicateShortcut {
+class RecordShortcut {
  public:
   explicit RecordShortcut(const Condition& items) : testAt_(items.size(), kNone) {
     for (size_t i = 0; i < items.size(); ++i) {
@@ -91,7 +92,8 @@ class RecordShortcut final : public PredicateShortcut {
     for (Bound& bound : tests_) BindTest(instance, bound);
   }
 
-  std::optional<bool> Decide(size_t item) override {
+  // The truth of the predicate at position `item`, or nullopt to evaluate it the ordinary way.
+  std::optional<bool> Decide(size_t item) {
     if (item >= testAt_.size() || testAt_[item] == kNone) return std::nullopt;
     const Bound& bound = tests_[testAt_[item]];
     if (!bound.usable || bound.cursor->noCurrentRow()) return std::nullopt;
@@ -161,12 +163,16 @@ class CompiledCondition final : public RowCondition {
     InstanceRow row(session, instance);
     // Made at the first evaluation: a condition compiled for one lookup is often evaluated once.
     if (!shortcut_) shortcut_.emplace(items_);
-    PredicateShortcut* shortcut = nullptr;
-    if (shortcut_->HasTests()) {
-      shortcut_->Bind(instance);
-      shortcut = &*shortcut_;
-    }
-    const std::optional<bool> result = EvaluateCondition(session, items_, row, shortcut);
+    RecordShortcut& shortcut = *shortcut_;
+    if (shortcut.HasTests()) shortcut.Bind(instance);
+    const bool quick = shortcut.HasTests();
+    const std::optional<bool> result =
+        WalkCondition(session, items_, [&](size_t at, const Predicate& predicate) {
+          if (quick) {
+            if (const std::optional<bool> truth = shortcut.Decide(at)) return truth;
+          }
+          return EvaluatePredicate(session, predicate, row);
+        });
     if (!result) return false;
     *satisfied = *result;
     return true;

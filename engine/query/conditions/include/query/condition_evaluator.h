@@ -1,10 +1,6 @@
 // Evaluating compiled conditions, predicates and expressions for the current row.
 //
-// A condition is walked in item order with a running result (initially true) and the connector
-// in force (initially AND): each predicate's truth, or a group's result, is combined with the
-// running result by that connector; there is no precedence between AND and OR and every
-// predicate is evaluated. A list may hold several compiled conditions one after the other (each
-// ended by its unmatched group close); their results are joined by AND.
+// A condition is walked as query/condition_walk.h says, every predicate evaluated for the row.
 //
 // Every failure adds its messages to the session and gives nullopt; the caller adds its
 // summary ("Error evaluating condition." ...).
@@ -19,20 +15,10 @@
 
 namespace k8::query {
 
-// A quicker way to some predicates' truth for the current row (for example from the record's
-// bytes). It decides a predicate only where its evaluation would give the same truth without
-// a message; the others are evaluated as usual.
-class PredicateShortcut {
- public:
-  virtual ~PredicateShortcut() = default;
-  // The truth of the predicate at position `item` of the condition, or nullopt.
-  virtual std::optional<bool> Decide(size_t item) = 0;
-};
-
 // An empty condition is satisfied. A list whose items are inconsistent (a kind or connector
 // code out of range) fails with "Error in conditional clause.".
 std::optional<bool> EvaluateCondition(Session& session, const Condition& condition,
-                                      ConditionRow& row, PredicateShortcut* shortcut = nullptr);
+                                      ConditionRow& row);
 
 std::optional<bool> EvaluatePredicate(Session& session, const Predicate& predicate,
                                       ConditionRow& row);
