@@ -161,15 +161,15 @@ class CompiledCondition final : public RowCondition {
   bool IsEmpty() const override { return items_.empty(); }
   bool Evaluate(Session& session, TableInstance& instance, bool* satisfied) const override {
     InstanceRow row(session, instance);
-    // Made at the first evaluation: a condition compiled for one lookup is often evaluated once.
-    if (!shortcut_) shortcut_.emplace(items_);
-    RecordShortcut& shortcut = *shortcut_;
-    if (shortcut.HasTests()) shortcut.Bind(instance);
-    const bool quick = shortcut.HasTests();
+    // The record tests are made at the second evaluation: a condition compiled for one lookup
+    // is evaluated once.
+    if (!shortcut_ && ++evaluations_ > 1) shortcut_.emplace(items_);
+    RecordShortcut* shortcut = shortcut_ && shortcut_->HasTests() ? &*shortcut_ : nullptr;
+    if (shortcut != nullptr) shortcut->Bind(instance);
     const std::optional<bool> result =
         WalkCondition(session, items_, [&](size_t at, const Predicate& predicate) {
-          if (quick) {
-            if (const std::optional<bool> truth = shortcut.Decide(at)) return truth;
+          if (shortcut != nullptr) {
+            if (const std::optional<bool> truth = shortcut->Decide(at)) return truth;
           }
           return EvaluatePredicate(session, predicate, row);
         });
@@ -182,6 +182,7 @@ class CompiledCondition final : public RowCondition {
   Condition items_;
   // Bound to the instance the condition was last evaluated on.
   mutable std::optional<RecordShortcut> shortcut_;
+  mutable int evaluations_ = 0;
 };
 
 bool IsBlankText(std::string_view text) {
