@@ -96,7 +96,8 @@ void MakeCatalog(const mailbox::Engine& db, const Options& options) {
     const int type = i < options.addresses ? kWorldWideWeb : 2 + i % 4;
     char values[256];
     std::snprintf(values, sizeof values,
-                  "List.DESCRIPTIO = ^%s site %07u^, List.ADDRESS = ^http://www.site%07u.example/^, "
+                  "List.DESCRIPTIO = ^%s site %07u^, "
+                  "List.ADDRESS = ^http://www.site%07u.example/^, "
                   "List.INTERNET_T = %d, List.NUM_VISITS = %d, List.TYPE_ID = 1",
                   i % 2 ? "Example" : "example", key, key, type, i % 37);
     if (!db.DB_ADDROW(user, list, values)) Fail(std::string("cannot add ") + values);
@@ -136,12 +137,20 @@ int EngineWalk(const char* expression, const char* order, bool lastToFirst) {
   if (order != nullptr && !db.DB_SETORDER(p.user, table, order)) Fail("cannot order the walk");
   int rows = 0;
   int16_t found = 0;
-  lastToFirst ? db.DB_GETLASTROW_C(p.user, table, &found) : db.DB_GETFIRSTROW_C(p.user, table, &found);
+  if (lastToFirst) {
+    db.DB_GETLASTROW_C(p.user, table, &found);
+  } else {
+    db.DB_GETFIRSTROW_C(p.user, table, &found);
+  }
   while (found) {
     char description[512] = "";
     if (!db.DB_GETTEXT(p.user, table, "Descriptio", description)) Fail("DB_GETTEXT failed");
     ++rows;
-    lastToFirst ? db.DB_GETPREVROW_C(p.user, table, &found) : db.DB_GETNEXTROW_C(p.user, table, &found);
+    if (lastToFirst) {
+      db.DB_GETPREVROW_C(p.user, table, &found);
+    } else {
+      db.DB_GETNEXTROW_C(p.user, table, &found);
+    }
   }
   db.DB_CLOSETABLE(p.user, table);
   db.DB_DROPTABLE(p.user, "Walk");

@@ -141,8 +141,9 @@ TEST_F(RecordConditionTest, EveryPredicateFormGivesTheEvaluatorsRows) {
   for (const std::string& condition : conditions) {
     const auto [plain, fast] = BothWays(condition);
     EXPECT_EQ(fast, plain) << condition;
-    const bool clean = std::all_of(plain.messages.begin(), plain.messages.end(),
-                                   [](const std::string& m) { return m.starts_with("end of row"); });
+    const bool clean =
+        std::all_of(plain.messages.begin(), plain.messages.end(),
+                    [](const std::string& m) { return m.starts_with("end of row"); });
     if (clean) {  // no evaluation error
       EXPECT_EQ(Navigated("(" + condition + ")"), plain.ids) << condition;
     }

@@ -6,9 +6,9 @@
 #include "query/condition_compiler.h"
 #include "query/condition_evaluator.h"
 #include "query/condition_field_test.h"
-#include "query/condition_walk.h"
 #include "query/condition_index.h"
 #include "query/condition_row.h"
+#include "query/condition_walk.h"
 #include "query/table_cursor.h"
 #include "query/value_access.h"
 
@@ -130,8 +130,9 @@ class RecordShortcut {
     bound.cursor = nullptr;
     bound.file = nullptr;
     bound.usable = false;
+    const catalog::Column* column = &bound.test.column();
     auto binding = std::find_if(instance.bindings.begin(), instance.bindings.end(),
-                                [&](const ColumnBinding& b) { return b.column == &bound.test.column(); });
+                                [column](const ColumnBinding& b) { return b.column == column; });
     if (binding == instance.bindings.end() || binding->baseCursor == nullptr) return;
     TableCursor& cursor = *binding->baseCursor;
     bound.cursor = &cursor;

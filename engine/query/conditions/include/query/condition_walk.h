@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <type_traits>
 
 #include "frame/session.h"
 #include "frame/warnings.h"
