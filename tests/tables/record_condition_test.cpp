@@ -21,14 +21,14 @@ class RecordConditionTest : public TablesTest {
     DB_SETDEFAULTDATEFORMAT(user_, "DD/MM/YYYY");
     MakeCatalog([&](K8CAT catalog) {
       const K8TDEF t = Table(catalog, "Kinds", "KINDS.DBF", "KIND");
-      Column(t, "ID", kCharacter, 4);
-      Column(t, "NAME", kCharacter, 12);
-      Column(t, "AMOUNT", kNumeric, 9, 2);
-      Column(t, "BIG", kNumeric, 15, 3);
-      Column(t, "SERIAL", kAutoKey, 8);
-      Column(t, "BORN", kDate);
-      Column(t, "ACTIVE", kLogical);
-      Column(t, "NOTES", kMemo);
+      Column(t, "ID", K8Column_Character, 4);
+      Column(t, "NAME", K8Column_Character, 12);
+      Column(t, "AMOUNT", K8Column_Numeric, 9, 2);
+      Column(t, "BIG", K8Column_Numeric, 15, 3);
+      Column(t, "SERIAL", K8Column_AutoKey, 8);
+      Column(t, "BORN", K8Column_Date);
+      Column(t, "ACTIVE", K8Column_Logical);
+      Column(t, "NOTES", K8Column_Memo);
       ASSERT_EQ(DB_DEFINEPK(user_, t, "ID"), 1);
     });
     table_ = Open("Kinds");
