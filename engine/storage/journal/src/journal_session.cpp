@@ -4,6 +4,7 @@
 #include <new>
 
 #include "frame/warnings.h"
+#include "storage/commit_lock.h"
 #include "storage/dbf_table.h"
 #include "storage/journal.h"
 #include "storage/journal_undo.h"
@@ -51,6 +52,25 @@ void NoteRedoJournal(TransactionState& state, const DbfTable& table) {
   if (std::find(journals.begin(), journals.end(), found->second) == journals.end()) {
     journals.push_back(found->second);
   }
+}
+
+// Writes the journal's pieces; other processes sharing a catalog commit one at a time.
+bool WriteCommit(Session& session, TransactionState& state) {
+  std::vector<std::string> catalogFiles;
+  if (IsNetworkSession(session)) {
+    for (const std::string& redo : state.redoJournals) {
+      auto found = state.catalogOfRedoJournal.find(redo);
+      if (found != state.catalogOfRedoJournal.end()) catalogFiles.push_back(found->second);
+    }
+  }
+  const CommitLock lock(catalogFiles);
+  if (!lock.held()) {
+    AddMessage(session, lock.message());
+    return false;
+  }
+  if (state.journal->Commit(state.redoJournals)) return true;
+  AddMessage(session, state.journal->LastMessage());
+  return false;
 }
 
 void EndTransaction(Session& session, TransactionState& state) {
@@ -102,10 +122,7 @@ bool CommitTransaction(Session& session) {
     return false;
   }
   TransactionState& state = TransactionOf(session);
-  if (!state.journal->Commit(state.redoJournals)) {
-    AddMessage(session, state.journal->LastMessage());
-    return false;
-  }
+  if (!WriteCommit(session, state)) return false;
   EndTransaction(session, state);
   return EndOfTransactionLocks(session);
 }
@@ -169,11 +186,15 @@ bool TakeChangedFilesAgain(Session& session, DbfTable& table) {
   return true;
 }
 
-bool EnlistTableFile(Session& session, DbfTable& table, const std::string& redoJournal) {
+bool EnlistTableFile(Session& session, DbfTable& table, const std::string& redoJournal,
+                     const std::string& catalogFile) {
   TransactionState& state = TransactionOf(session);
   std::vector<DbfTable*>& tables = state.tables;
   if (std::find(tables.begin(), tables.end(), &table) == tables.end()) tables.push_back(&table);
   if (!redoJournal.empty()) state.redoJournalOf[&table] = redoJournal;
+  if (!redoJournal.empty() && !catalogFile.empty()) {
+    state.catalogOfRedoJournal[redoJournal] = catalogFile;
+  }
   if (!session.transactionInProgress) return true;
   NoteRedoJournal(state, table);
   return SetJournalMode(session, table, true);
