@@ -128,7 +128,9 @@ std::vector<std::string> BoxesOfRefusedStart(const std::string& directory) {
 
 TEST_F(NetworkTest, ReadOnlyControlDirectoryFailsWithTheIoErrorAndLeavesNothingHeld) {
   // The directory is nobody's own, so that only its mode keeps that user from writing there.
-  if (geteuid() == 0) ASSERT_EQ(chown(control_.path().c_str(), 65534, 65534), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(control_.path().c_str(), 65534, 65534), 0);
+  }
   chmod(control_.path().c_str(), 0555);
   const std::vector<std::string> texts = BoxesOfRefusedStart(control_.path());
   chmod(control_.path().c_str(), 0755);
