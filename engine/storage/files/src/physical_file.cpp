@@ -166,7 +166,10 @@ void PhysicalFile::CloseHandle() {
 
 void PhysicalFile::Close() { CloseHandle(); }
 
-void PhysicalFile::Erase() { error_ = platform::DosDelete(fileName_); }
+void PhysicalFile::Erase() {
+  NoteFileChange();
+  error_ = platform::DosDelete(fileName_);
+}
 
 void PhysicalFile::Error(uint16_t code, uint16_t /*location*/) { ShowDatabaseError(code); }
 
@@ -248,6 +251,7 @@ void PhysicalFile::ReadAt(uint32_t position, void* buffer, uint32_t count) {
 
 void PhysicalFile::Rename(std::string_view newName) {
   std::string target(newName);
+  NoteFileChange();
   error_ = platform::DosRename(fileName_, target);
   if (error_ == file_error::kOk) fileName_ = std::move(target);
 }
@@ -279,6 +283,7 @@ void PhysicalFile::Open(uint16_t recordSize) {
 }
 
 void PhysicalFile::Create(uint16_t recordSize) {
+  NoteFileChange();
   error_ = file_error::kOk;
   CloseHandle();
   platform::DosHandle created = 0;
@@ -307,6 +312,7 @@ void PhysicalFile::Truncate(uint32_t position) {
   }
   if (!SeekTo(at)) return;
   position_ = at;
+  NoteFileChange();
   error_ = platform::DosTruncate(fileRecordHandle_, at);
 }
 
@@ -325,6 +331,7 @@ void PhysicalFile::WriteAt(uint32_t position, const void* buffer, uint32_t count
   position_ = at + count;
   lastTransferCount_ = 0;
   error_ = file_error::kOk;
+  NoteFileChange();
   if (writeGuard_ != nullptr && !InJournal() && fileRecordOpen_) {
     // The guard reads the bytes about to be overwritten: the host pointer moves.
     hostPosition_ = -1;

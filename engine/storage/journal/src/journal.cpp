@@ -8,6 +8,7 @@
 #include "platform/msgbox.h"
 #include "storage/journal_pieces.h"
 #include "storage/journal_undo.h"
+#include "storage/storage_state.h"
 #include "storage/redo_journal.h"
 
 namespace k8 {
@@ -59,6 +60,8 @@ struct Journal::File {
 Journal::Journal() = default;
 
 Journal::~Journal() {
+  // What was not committed is forgotten: reads see other bytes from now on.
+  NoteFileChange();
   for (const std::unique_ptr<File>& file : files_) {
     if (file->handle != 0) platform::DosClose(file->handle);
     for (PhysicalFile* entrant : file->entrants) entrant->DetachJournal();
@@ -164,6 +167,8 @@ bool Journal::Reopen(uint16_t fileNumber) {
     }
   }
   file->position = 0;
+  // The disk may have changed under the file (another process was given the lock).
+  NoteFileChange();
   uint32_t diskSize = 0;
   DosError result = platform::DosFileSize(file->handle, &diskSize);
   if (result != dos::kOk) return Fail(FileErrorMessage(result));
@@ -276,6 +281,7 @@ bool Journal::WriteRedoJournals(const std::vector<std::string>& paths) {
 }
 
 void Journal::RestoreAfterFailedCommit() {
+  NoteFileChange();
   bool restored = true;
   for (size_t j = files_.size(); j-- > 0;) {
     File& file = *files_[j];
@@ -296,6 +302,7 @@ void Journal::RestoreAfterFailedCommit() {
 
 bool Journal::WriteFile(File& file) {
   if (file.pieces.empty()) return true;
+  NoteFileChange();
   DosError result = file.undo.SaveSize(file.handle);
   if (result != dos::kOk) return Fail(FileErrorMessage(result));
   file.changedOnDisk = true;

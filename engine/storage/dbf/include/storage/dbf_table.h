@@ -218,6 +218,12 @@ class DbfTable : public PhysicalFile {
   void CloseDataFile();
   void CloseIndexes();
   void EmptyWindow() { windowStart_ = -1; }
+  // The window holds count bytes at position, as the file holds them now.
+  bool WindowHolds(uint32_t position, uint32_t count) const;
+  // Fills the window for a read of count bytes at position: the read-ahead buffer's size from
+  // there when buffering is on or the reads run forward record by record, up to there when they
+  // run backward; false (window empty) for a read that is neither.
+  bool FillWindow(uint32_t position, uint32_t count);
   uint32_t RecordPosition(int32_t record) const;
   const FieldDescriptor* Field(uint16_t number) const;
   // The by-name lookup with the type check ('\0': any type); Error on failure.
@@ -251,9 +257,21 @@ class DbfTable : public PhysicalFile {
   TableIndex* controlling_ = nullptr;
   std::array<std::unique_ptr<TableIndex>, kMaxIndexSlots + 1> indexes_;  // slot 0 unused
   std::unique_ptr<TableMemo> memo_;
+  // The read-ahead window: the file's bytes windowStart_ .. windowStart_ + windowSpan_ - 1 as
+  // they were when Storage().fileChanges was windowChanges_; the first windowFill_ of them
+  // exist, the rest lies past the end of the file. Any write of this process makes it stale.
   int64_t windowStart_ = -1;
-  int64_t windowEnd_ = -1;
+  uint32_t windowSpan_ = 0;
   uint32_t windowFill_ = 0;
+  uint64_t windowChanges_ = 0;
+  const uint8_t* windowData_ = nullptr;
+  // Where the last record-area read began and ended, to tell a scan from single reads.
+  int64_t lastReadStart_ = -1;
+  int64_t lastReadEnd_ = -1;
+  // Reads of scans go through the window (not in network sessions, whose files other
+  // processes write).
+  bool scanAheadAllowed_ = false;
+  std::vector<uint8_t> scanAhead_;
   std::vector<uint8_t> readAhead_;
   uint16_t recordsPerBuffer_ = 0;
   uint32_t bufferSize_ = 0;
