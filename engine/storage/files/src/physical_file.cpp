@@ -403,6 +403,26 @@ bool PhysicalFile::ReopenAfterJournal(uint32_t savedPosition) {
   return true;
 }
 
+platform::DosHandle PhysicalFile::LendHandleToJournal() {
+  if (!fileRecordOpen_) return 0;
+  const platform::DosHandle lent = fileRecordHandle_;
+  fileRecordOpen_ = false;
+  fileRecordHandle_ = 0;
+  hostPosition_ = -1;
+  lockHeld_ = false;
+  return lent;
+}
+
+void PhysicalFile::TakeBackHandle(platform::DosHandle handle, uint32_t savedPosition) {
+  fileRecordOpen_ = true;
+  fileRecordHandle_ = handle;
+  hostPosition_ = -1;
+  handle_ = handle;
+  uint32_t size = 0;
+  platform::DosFileSize(handle, &size);
+  position_ = std::min(savedPosition, size);
+}
+
 void ReleaseRegisteredLocks() {
   for (PhysicalFile* file : Storage().openFiles) {
     if (file->lockHeld()) file->Unlock();

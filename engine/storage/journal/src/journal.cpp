@@ -52,6 +52,7 @@ struct Journal::File {
   bool ownerGone = false;               // the owner was destroyed during the transaction
   uint32_t savedPosition = 0;           // the owner's position when it entered
   bool savedOpen = false;               // the owner was open when it entered
+  bool lent = false;                    // handle is the owner's own, to be given back
   std::vector<PhysicalFile*> entrants;  // every file switched in under this number
   UndoImage undo;
   bool changedOnDisk = false;  // a commit attempt wrote it and it has not been put back
@@ -111,15 +112,25 @@ uint16_t Journal::Register(std::string_view name, PhysicalFile* owner) {
     Fail("Out of memory. Transaction has been rolled back.");
     return 0;
   }
-  // The journal's record is opened before the owner's handle is closed, so a file that cannot
-  // be opened stays as it was, outside the journal.
+  // An owner open in the engine's default mode lends its handle while its file still has its
+  // name: a close and a re-open in that mode at the end would give it the same. Otherwise the journal's record is opened before the
+  // owner's handle is closed, so a file that cannot be opened stays as it was, outside the
+  // journal.
   const uint8_t mode = owner != nullptr ? owner->openMode() : Engine().defaultOpenMode;
-  if (platform::DosOpen(file->name, mode, &file->handle) != dos::kOk) {
+  uint8_t attributes = 0;
+  if (owner != nullptr && owner->IsOpen() && mode == Engine().defaultOpenMode &&
+      platform::DosGetAttributes(file->name, &attributes) == dos::kOk) {
+    file->owner = owner;
+    file->savedPosition = owner->position();
+    file->savedOpen = true;
+    file->lent = true;
+    file->handle = owner->LendHandleToJournal();
+  } else if (platform::DosOpen(file->name, mode, &file->handle) != dos::kOk) {
     file->handle = 0;
     Fail("File " + Quoted(name) + " does not exist. Transaction has been rolled back.");
     return 0;
   }
-  if (owner != nullptr) {
+  if (owner != nullptr && !file->lent) {
     file->owner = owner;
     file->savedPosition = owner->position();
     file->savedOpen = owner->IsOpen();
@@ -344,7 +355,10 @@ bool Journal::WriteRun(File& file, uint32_t position) {
 void Journal::GiveBack() {
   for (const std::unique_ptr<File>& file : files_) {
     PhysicalFile* owner = file->owner;
-    if (owner != nullptr && owner->handle() != 0 && file->savedOpen) {
+    if (owner != nullptr && file->lent && file->handle != 0) {
+      owner->TakeBackHandle(file->handle, file->savedPosition);
+      file->handle = 0;
+    } else if (owner != nullptr && owner->handle() != 0 && file->savedOpen) {
       owner->ReopenAfterJournal(file->savedPosition);
     }
   }
