@@ -6,6 +6,7 @@
 
 #include "frame/engine_state.h"
 #include "platform/msgbox.h"
+#include "storage/journal_pages.h"
 #include "storage/journal_pieces.h"
 #include "storage/journal_undo.h"
 #include "storage/storage_state.h"
@@ -48,6 +49,7 @@ struct Journal::File {
   uint32_t position = 0;           // of the next journaled transfer
   uint32_t size = 0;               // as seen inside the transaction
   PieceMap pieces;
+  PageOverlay latest;  // the pieces' bytes again, for reads
   PhysicalFile* owner = nullptr;        // the file whose handle was closed for the journal
   bool ownerGone = false;               // the owner was destroyed during the transaction
   uint32_t savedPosition = 0;           // the owner's position when it entered
@@ -199,7 +201,7 @@ bool Journal::Read(uint16_t fileNumber, void* buffer, uint32_t count) {
   if (file == nullptr) return false;
   auto* bytes = static_cast<uint8_t*>(buffer);
   std::memset(bytes, kUnknownByte, count);
-  if (file->pieces.Overlay(file->position, count, data_, bytes)) return true;
+  if (file->latest.Overlay(file->position, count, bytes)) return true;
   // The pieces leave a gap: the disk contents, overlaid again. What lies past the disk's end
   // stays "?".
   uint32_t done = 0;
@@ -207,7 +209,7 @@ bool Journal::Read(uint16_t fileNumber, void* buffer, uint32_t count) {
       platform::DosSeek(file->handle, file->position, platform::SeekFrom::kBegin, nullptr);
   if (result == dos::kOk) result = platform::DosRead(file->handle, bytes, count, &done);
   if (result != dos::kOk) return Fail(FileErrorMessage(result));
-  file->pieces.Overlay(file->position, count, data_, bytes);
+  file->latest.Overlay(file->position, count, bytes);
   return true;
 }
 
@@ -225,10 +227,12 @@ bool Journal::Write(uint16_t fileNumber, const void* buffer, uint32_t count) {
     return Fail("Out of memory.");
   }
   try {
+    file->latest.Reserve(file->position, count);
     file->pieces.Record(file->position, count, where);
   } catch (const std::bad_alloc&) {
     return Fail("Not enough memory for this transaction. Transaction has been rolled back.");
   }
+  file->latest.Copy(file->position, count, static_cast<const uint8_t*>(buffer));
   file->position += count;
   file->size = std::max(file->size, file->position);
   return true;
