@@ -255,7 +255,8 @@ void Journal::Forget(PhysicalFile* owner) {
   }
 }
 
-bool Journal::Commit(const std::vector<std::string>& redoJournals) {
+bool Journal::Commit(const std::vector<std::string>& redoJournals, KeptRedoJournals* kept) {
+  kept_ = kept;
   if (!redoJournals.empty() && !WriteRedoJournals(redoJournals)) return false;
   for (size_t i = 0; i < files_.size(); ++i) {
     if (WriteFile(*files_[i])) continue;
@@ -271,9 +272,17 @@ bool Journal::Commit(const std::vector<std::string>& redoJournals) {
     RestoreAfterFailedCommit();
     return false;
   }
-  DeleteRedoJournals(redoJournals_);
-  redoJournals_.clear();
+  DropRedoJournals();
   return true;
+}
+
+void Journal::DropRedoJournals() {
+  if (kept_ == nullptr) {
+    DeleteRedoJournals(redoJournals_);
+  } else {
+    for (const std::string& path : redoJournals_) kept_->Spoil(path);
+  }
+  redoJournals_.clear();
 }
 
 bool Journal::WriteRedoJournals(const std::vector<std::string>& paths) {
@@ -290,8 +299,25 @@ bool Journal::WriteRedoJournals(const std::vector<std::string>& paths) {
   }
   if (writer.pieceCount() == 0) return true;
   std::string message;
-  if (!writer.WriteAt(paths, &message)) return Fail(message);
-  redoJournals_ = paths;
+  if (kept_ == nullptr) {
+    if (!writer.WriteAt(paths, &message)) return Fail(message);
+    redoJournals_ = paths;
+    return true;
+  }
+  std::vector<uint8_t> image;
+  try {
+    image = writer.Image(paths);
+  } catch (const std::bad_alloc&) {
+    return Fail("Not enough memory for this transaction. Transaction has been rolled back.");
+  }
+  for (const std::string& path : paths) {
+    if (kept_->Write(path, image, &message)) {
+      redoJournals_.push_back(path);
+      continue;
+    }
+    DropRedoJournals();
+    return Fail(message);
+  }
   return true;
 }
 
@@ -309,10 +335,7 @@ void Journal::RestoreAfterFailedCommit() {
   }
   // Every file holds its old state again: the commit must not be completed at the next
   // opening. A file that could not be put back keeps the journals, which complete it there.
-  if (restored) {
-    DeleteRedoJournals(redoJournals_);
-    redoJournals_.clear();
-  }
+  if (restored) DropRedoJournals();
 }
 
 bool Journal::WriteFile(File& file) {
@@ -366,6 +389,76 @@ void Journal::GiveBack() {
       owner->ReopenAfterJournal(file->savedPosition);
     }
   }
+}
+
+}  // namespace k8
+
+namespace k8 {
+
+KeptRedoJournals::~KeptRedoJournals() {
+  while (!kept_.empty()) Release(kept_.back().first);
+}
+
+bool KeptRedoJournals::Write(const std::string& path, const std::vector<uint8_t>& image,
+                             std::string* message) {
+  auto found = std::find_if(kept_.begin(), kept_.end(),
+                            [&](const auto& entry) { return entry.first == path; });
+  uint8_t attributes = 0;
+  if (found != kept_.end() && platform::DosGetAttributes(path, &attributes) != dos::kOk) {
+    platform::DosClose(found->second.handle);
+    kept_.erase(found);
+    found = kept_.end();
+  }
+  if (found == kept_.end()) {
+    Kept made;
+    const DosError result = platform::DosCreate(path, 0, &made.handle);
+    if (result != dos::kOk) {
+      *message = RedoWriteFailure(path, result);
+      return false;
+    }
+    kept_.emplace_back(path, made);
+    found = std::prev(kept_.end());
+  }
+  Kept& file = found->second;
+  const auto size = static_cast<uint32_t>(image.size());
+  uint32_t done = 0;
+  DosError result = platform::DosSeek(file.handle, 0, platform::SeekFrom::kBegin, nullptr);
+  if (result == dos::kOk) result = platform::DosWrite(file.handle, image.data(), size, &done);
+  if (result == dos::kOk && done < size) result = dos::kDiskFull;
+  // A shorter journal than the last one: the file ends where the journal does.
+  if (result == dos::kOk && file.size > size) result = platform::DosTruncate(file.handle, size);
+  if (result == dos::kOk) result = platform::DosFlush(file.handle);
+  if (result != dos::kOk) {
+    *message = RedoWriteFailure(path, result);
+    Release(path);
+    return false;
+  }
+  file.size = size;
+  file.counts = true;
+  return true;
+}
+
+void KeptRedoJournals::Spoil(const std::string& path) {
+  auto found = std::find_if(kept_.begin(), kept_.end(),
+                            [&](const auto& entry) { return entry.first == path; });
+  if (found == kept_.end()) return;
+  found->second.counts = false;
+  // Emptied like a delete: a change of the file's size, not of its bytes, so it reaches the
+  // disk with the next flush of any file, as a delete does.
+  if (platform::DosTruncate(found->second.handle, 0) == dos::kOk) {
+    found->second.size = 0;
+    return;
+  }
+  Release(path);
+}
+
+void KeptRedoJournals::Release(const std::string& path) {
+  auto found = std::find_if(kept_.begin(), kept_.end(),
+                            [&](const auto& entry) { return entry.first == path; });
+  if (found == kept_.end()) return;
+  platform::DosClose(found->second.handle);
+  if (!found->second.counts) platform::DosDelete(path);
+  kept_.erase(found);
 }
 
 }  // namespace k8

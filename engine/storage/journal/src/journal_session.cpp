@@ -60,6 +60,8 @@ void EndTransaction(Session& session, TransactionState& state) {
 
 }  // namespace
 
+TransactionState::TransactionState() : keptRedoJournals(std::make_unique<KeptRedoJournals>()) {}
+
 TransactionState::~TransactionState() = default;
 
 TransactionState& TransactionOf(Session& session) {
@@ -102,7 +104,8 @@ bool CommitTransaction(Session& session) {
     return false;
   }
   TransactionState& state = TransactionOf(session);
-  if (!state.journal->Commit(state.redoJournals)) {
+  KeptRedoJournals* kept = IsNetworkSession(session) ? nullptr : state.keptRedoJournals.get();
+  if (!state.journal->Commit(state.redoJournals, kept)) {
     AddMessage(session, state.journal->LastMessage());
     return false;
   }
@@ -182,7 +185,14 @@ bool EnlistTableFile(Session& session, DbfTable& table, const std::string& redoJ
 void WithdrawTableFile(Session& session, DbfTable& table) {
   TransactionState& state = TransactionOf(session);
   std::erase(state.tables, &table);
-  state.redoJournalOf.erase(&table);
+  auto found = state.redoJournalOf.find(&table);
+  if (found == state.redoJournalOf.end()) return;
+  const std::string path = found->second;
+  state.redoJournalOf.erase(found);
+  for (const auto& [other, otherPath] : state.redoJournalOf) {
+    if (otherPath == path) return;
+  }
+  state.keptRedoJournals->Release(path);
 }
 
 void CloseEnlistedTableFile(Session& session, std::unique_ptr<DbfTable>& table) {
