@@ -285,6 +285,15 @@ DosError DosFileSize(DosHandle handle, uint32_t* size) {
   });
 }
 
+DosError DosFileStillNamed(DosHandle handle, bool* named) {
+  return WithHandle(handle, [&](FileLayerState&, HandleEntry& entry) {
+    struct stat st;
+    if (fstat(entry.fd, &st) != 0) return ErrorFromErrno(errno);
+    *named = st.st_nlink > 0;
+    return dos::kOk;
+  });
+}
+
 DosError DosTruncate(DosHandle handle, uint32_t size) {
   return WithHandle(handle, [&](FileLayerState&, HandleEntry& entry) {
     if (!CanWrite(*entry.file)) return dos::kAccessDenied;

@@ -158,6 +158,23 @@ TEST_F(DosFileTest, DuplicateSharesThePositionAndOutlivesTheOriginal) {
   EXPECT_EQ(DosClose(copy), dos::kOk);
 }
 
+// An open handle whose name is deleted (or renamed away and back) tells whether its file still
+// has a name.
+TEST_F(DosFileTest, AHandleTellsWhetherItsFileStillHasAName) {
+  DosHandle handle = CreateWith("NAMED.DAT", "abc");
+  bool named = false;
+  ASSERT_EQ(DosFileStillNamed(handle, &named), dos::kOk);
+  EXPECT_TRUE(named);
+  ASSERT_EQ(DosRename(dir_.file("NAMED.DAT"), dir_.file("OTHER.DAT")), dos::kOk);
+  ASSERT_EQ(DosFileStillNamed(handle, &named), dos::kOk);
+  EXPECT_TRUE(named);
+  ASSERT_EQ(DosDelete(dir_.file("OTHER.DAT")), dos::kOk);
+  ASSERT_EQ(DosFileStillNamed(handle, &named), dos::kOk);
+  EXPECT_FALSE(named);
+  EXPECT_EQ(DosClose(handle), dos::kOk);
+  EXPECT_EQ(DosFileStillNamed(handle, &named), dos::kInvalidHandle);
+}
+
 TEST_F(DosFileTest, FileTimeRoundTripsInPackedForm) {
   DosHandle handle = CreateWith("T.DAT", "x");
   const uint16_t date = ((1996 - 1980) << 9) | (7 << 5) | 14;  // 14 July 1996

@@ -119,6 +119,8 @@ K8_PLATFORM_API DosError DosWrite(DosHandle handle, const void* buffer, uint32_t
 K8_PLATFORM_API DosError DosSeek(DosHandle handle, int64_t offset, SeekFrom from,
                                  uint32_t* newPosition);
 K8_PLATFORM_API DosError DosFileSize(DosHandle handle, uint32_t* size);
+// Whether the handle's file still has a name in a directory (false once it was deleted).
+K8_PLATFORM_API DosError DosFileStillNamed(DosHandle handle, bool* named);
 // Sets the file's size (shorter or longer).
 K8_PLATFORM_API DosError DosTruncate(DosHandle handle, uint32_t size);
 // Flushes data and metadata to disk (fsync).

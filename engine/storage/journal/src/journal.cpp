@@ -119,9 +119,9 @@ uint16_t Journal::Register(std::string_view name, PhysicalFile* owner) {
   // owner's handle is closed, so a file that cannot be opened stays as it was, outside the
   // journal.
   const uint8_t mode = owner != nullptr ? owner->openMode() : Engine().defaultOpenMode;
-  uint8_t attributes = 0;
+  bool named = false;
   if (owner != nullptr && owner->IsOpen() && mode == Engine().defaultOpenMode &&
-      platform::DosGetAttributes(file->name, &attributes) == dos::kOk) {
+      platform::DosFileStillNamed(owner->handle(), &named) == dos::kOk && named) {
     file->owner = owner;
     file->savedPosition = owner->position();
     file->savedOpen = true;
@@ -403,8 +403,9 @@ bool KeptRedoJournals::Write(const std::string& path, const std::vector<uint8_t>
                              std::string* message) {
   auto found = std::find_if(kept_.begin(), kept_.end(),
                             [&](const auto& entry) { return entry.first == path; });
-  uint8_t attributes = 0;
-  if (found != kept_.end() && platform::DosGetAttributes(path, &attributes) != dos::kOk) {
+  bool named = false;
+  if (found != kept_.end() &&
+      (platform::DosFileStillNamed(found->second.handle, &named) != dos::kOk || !named)) {
     platform::DosClose(found->second.handle);
     kept_.erase(found);
     found = kept_.end();
