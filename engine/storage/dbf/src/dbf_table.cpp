@@ -16,6 +16,8 @@ namespace k8 {
 namespace {
 
 constexpr uint32_t kReadAheadSize = 32768;
+// The first window of a scan; each next one is twice as large, up to kReadAheadSize.
+constexpr uint32_t kFirstScanWindowSize = 2048;
 constexpr uint16_t kRecordSizeBytes = 1;
 constexpr int16_t kPackProgressCode = 11;
 constexpr size_t kMaxKeyValueLength = 255;
@@ -226,6 +228,7 @@ void DbfTable::ReadAt(uint32_t position, void* buffer, uint32_t count) {
   const bool windowed = WindowHolds(at, count) || FillWindow(at, count);
   lastReadStart_ = at;
   lastReadEnd_ = int64_t{at} + count;
+  lastReadChanges_ = Storage().fileChanges;
   if (error() != file_error::kOk) {
     EmptyWindow();
     SetPosition(at + count);
@@ -260,10 +263,18 @@ bool DbfTable::FillWindow(uint32_t position, uint32_t count) {
     data = readAhead_.data();
   } else {
     if (!scanAheadAllowed_ || recordLength_ == 0) return false;
-    const bool forward = int64_t{position} == lastReadEnd_;
-    const bool backward = int64_t{position} + count == lastReadStart_;
-    if (!forward && !backward) return false;
-    const uint32_t size = std::max<uint32_t>(1, kReadAheadSize / recordLength_) * recordLength_;
+    // Reads next to the last one with no change of a file between them are a scan; reads that
+    // follow writes (an append reading its record back) are not.
+    const bool unchanged = lastReadChanges_ == Storage().fileChanges;
+    const bool forward = unchanged && int64_t{position} == lastReadEnd_;
+    const bool backward = unchanged && int64_t{position} + count == lastReadStart_;
+    if (!forward && !backward) {
+      scanWindowSize_ = 0;
+      return false;
+    }
+    // The window starts small and doubles with each one the scan reads.
+    scanWindowSize_ = std::clamp<uint32_t>(scanWindowSize_ * 2, kFirstScanWindowSize, kReadAheadSize);
+    const uint32_t size = std::max<uint32_t>(1, scanWindowSize_ / recordLength_) * recordLength_;
     if (size < count) return false;
     if (scanAhead_.size() != size) scanAhead_.resize(size);
     data = scanAhead_.data();

@@ -233,8 +233,8 @@ void PhysicalFile::ReadAt(uint32_t position, void* buffer, uint32_t count) {
   position_ = at + count;
   lastTransferCount_ = 0;
   error_ = file_error::kOk;
-  if (!SeekTo(at)) return;
   if (InJournal()) {
+    if (!SeekTo(at)) return;
     if (!journal_->Read(journalFileNumber_, buffer, count)) {
       Fail(file_error::kJournal);
       return;
@@ -242,10 +242,14 @@ void PhysicalFile::ReadAt(uint32_t position, void* buffer, uint32_t count) {
     lastTransferCount_ = count;
     return;
   }
+  if (!fileRecordOpen_) {
+    Fail(file_error::kFileNotOpen);
+    return;
+  }
+  // One transfer at the position; the host file pointer stays where it was.
   uint32_t done = 0;
-  platform::DosError result = platform::DosRead(fileRecordHandle_, buffer, count, &done);
+  platform::DosError result = platform::DosReadAt(fileRecordHandle_, at, buffer, count, &done);
   lastTransferCount_ = done;
-  hostPosition_ = result == platform::dos::kOk ? static_cast<int64_t>(at) + done : -1;
   if (result != platform::dos::kOk) Fail(result);
 }
 

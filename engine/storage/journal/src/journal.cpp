@@ -205,9 +205,7 @@ bool Journal::Read(uint16_t fileNumber, void* buffer, uint32_t count) {
   // The pieces leave a gap: the disk contents, overlaid again. What lies past the disk's end
   // stays "?".
   uint32_t done = 0;
-  DosError result =
-      platform::DosSeek(file->handle, file->position, platform::SeekFrom::kBegin, nullptr);
-  if (result == dos::kOk) result = platform::DosRead(file->handle, bytes, count, &done);
+  const DosError result = platform::DosReadAt(file->handle, file->position, bytes, count, &done);
   if (result != dos::kOk) return Fail(FileErrorMessage(result));
   file->latest.Overlay(file->position, count, bytes);
   return true;

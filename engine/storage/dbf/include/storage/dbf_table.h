@@ -265,9 +265,13 @@ class DbfTable : public PhysicalFile {
   uint32_t windowFill_ = 0;
   uint64_t windowChanges_ = 0;
   const uint8_t* windowData_ = nullptr;
-  // Where the last record-area read began and ended, to tell a scan from single reads.
+  // Where the last record-area read began and ended and the file changes it saw, to tell a
+  // scan from single reads and from reads between writes; the size of the next window of a
+  // scan (it grows with every window the scan reads).
   int64_t lastReadStart_ = -1;
   int64_t lastReadEnd_ = -1;
+  uint64_t lastReadChanges_ = 0;
+  uint32_t scanWindowSize_ = 0;
   // Reads of scans go through the window (not in network sessions, whose files other
   // processes write).
   bool scanAheadAllowed_ = false;
