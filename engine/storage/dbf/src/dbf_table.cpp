@@ -332,10 +332,16 @@ void DbfTable::AppendRecord() {
   currentDeleted_ = recordBuffer_[dbf::kDeletionFlagOffset] == dbf::kDeletedFlag;
   // The file now ends with the 0x1A just written.
   uint32_t newSize = std::max(size, start + recordLength_ + 1u);
-  WriteHeader(newSize >= headerLength_
-                  ? static_cast<int32_t>((newSize - headerLength_) / recordLength_)
-                  : 0);
-  if (error() != file_error::kOk) return;
+  const int32_t count = newSize >= headerLength_
+                            ? static_cast<int32_t>((newSize - headerLength_) / recordLength_)
+                            : 0;
+  if (deferHeader_) {
+    recordCount_ = count;
+    headerPending_ = true;
+  } else {
+    WriteHeader(count);
+    if (error() != file_error::kOk) return;
+  }
   if (orderNumber_ >= 0) {
     for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
       if (indexes_[slot]) indexes_[slot]->UpdateFromRecord(currentRecord_, true);
@@ -440,6 +446,13 @@ void DbfTable::UpdateHeader() {
   WriteHeader(count);
 }
 
+bool DbfTable::DeferHeaderWrites(bool on) {
+  deferHeader_ = on;
+  if (on || !headerPending_) return true;
+  UpdateHeader();
+  return error() == file_error::kOk;
+}
+
 void DbfTable::WriteHeader(int32_t count) {
   int year = 0, month = 0, day = 0;
   Today(&year, &month, &day);
@@ -448,6 +461,7 @@ void DbfTable::WriteHeader(int32_t count) {
   WriteLE32(&header_[dbf::kRecordCountOffset], static_cast<uint32_t>(recordCount_));
   WriteAt(0, header_.data(), dbf::kUpdatedHeaderSize);
   if (error() != file_error::kOk) return;
+  headerPending_ = false;
   state_ = TableState::kOpen;
 }
 

@@ -170,6 +170,10 @@ class DbfTable : public PhysicalFile {
   // The known count again from the file size, after the file changed under the table (a
   // rolled-back transaction), so that an append numbers its record right.
   void RefreshRecordCount() { recordCount_ = CountRecords(); }
+  // While on, an append leaves the header's date and count to be written once, when it is
+  // switched off (or the table is closed); switching off writes them when an append left them.
+  // False when that write failed.
+  bool DeferHeaderWrites(bool on);
   // The key value of record as the file holds it; the record buffer is left as it was. False
   // when the record cannot be read.
   bool KeyValueInFile(int32_t record, const KeyDefinition& definition, std::string* value);
@@ -286,6 +290,8 @@ class DbfTable : public PhysicalFile {
   KeyProc keyProc_;
   KeyValueProc keyValueProc_;
   bool tableDone_ = false;
+  bool deferHeader_ = false;
+  bool headerPending_ = false;  // an append left the header unwritten
 };
 
 // The header's date bytes for a date: year - 1900, month, day.
