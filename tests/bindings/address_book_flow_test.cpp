@@ -70,15 +70,18 @@ class AddressBookFlowTest : public ::testing::Test {
     K8_BIND(DB_WRITECATALOG, 19);
     const K8CAT catalog = DB_CREATECATALOG(user, "mailbox", catalogFile_.c_str());
     ASSERT_NE(catalog, 0);
-    const K8TDEF list = DB_DEFINETABLE(user, catalog, "List", "LIST.DBF", "LIST", 0x0102, nullptr);
+    const K8TDEF list = DB_DEFINETABLE(user, catalog, "List", "LIST.DBF", "LIST",
+                                       K8Format_dBase3 | K8Format_NDX, nullptr);
     ASSERT_NE(list, 0);
     struct {
       const char* name;
       int16_t type, width;
       const char* defaultValue;
-    } columns[] = {{"ID", 4, 6, ""},        {"DESCRIPTIO", 1, 40, ""}, {"ADDRESS", 1, 60, ""},
-                   {"INTERNET_T", 2, 1, ""}, {"NUM_VISITS", 2, 5, ""}, {"LAST_VISIT", 3, 0, ""},
-                   {"FAVORITE", 1, 1, "N"},  {"TYPE_ID", 2, 4, "1"}};
+    } columns[] = {
+        {"ID", K8Column_AutoKey, 6, ""},          {"DESCRIPTIO", K8Column_Character, 40, ""},
+        {"ADDRESS", K8Column_Character, 60, ""},  {"INTERNET_T", K8Column_Numeric, 1, ""},
+        {"NUM_VISITS", K8Column_Numeric, 5, ""},  {"LAST_VISIT", K8Column_Date, 0, ""},
+        {"FAVORITE", K8Column_Character, 1, "N"}, {"TYPE_ID", K8Column_Numeric, 4, "1"}};
     int32_t id = 0;
     for (const auto& c : columns) {
       ASSERT_EQ(DB_DEFINECOLUMN(user, list, c.name, c.type, c.width, 0, c.defaultValue, ++id), 1);
@@ -117,7 +120,7 @@ TEST_F(AddressBookFlowTest, AddressesAddedFromTheDialogAreListedByType) {
   auto clearList = platform::GetProcByOrdinal<ListProc>(companion_, 61);
   ASSERT_NE(clearList, nullptr);
 
-  const K8USER user = DB_INIT("LOOKOUT", 0);
+  const K8USER user = DB_INIT("LOOKOUT", K8Init_SingleUser);
   ASSERT_NE(user, 0);
   MakeCatalog(user);
   ASSERT_EQ(DB_LOADCATALOG(user, "mailbox", catalogFile_.c_str()), 1);

@@ -6,12 +6,7 @@
 namespace k8test {
 namespace {
 
-constexpr int16_t kCharacter = 1;
-constexpr int16_t kNumeric = 2;
-constexpr int16_t kDate = 3;
-constexpr int16_t kMemo = 5;
-constexpr int16_t kBinary = 7;
-constexpr uint16_t kNdxDbase3 = 0x0102;
+constexpr uint16_t kNdxDbase3 = K8Format_dBase3 | K8Format_NDX;
 
 // The catalog of the fixture, written, loaded and opened in the session.
 void MakeCatalog(K8USER user, const std::string& file) {
@@ -25,38 +20,38 @@ void MakeCatalog(K8USER user, const std::string& file) {
   const K8TDEF sites = DB_DEFINETABLE(user, catalog, "Sites", "SITES.DBF", "SITE", kNdxDbase3,
                                       nullptr);
   ASSERT_NE(sites, 0);
-  column(sites, "DESCRIPTIO", kCharacter, 12);
-  column(sites, "TYPE", kNumeric, 2);
-  column(sites, "VISITED", kDate, 0);
-  column(sites, "FAVORITE", kCharacter, 1, "N");
+  column(sites, "DESCRIPTIO", K8Column_Character, 12);
+  column(sites, "TYPE", K8Column_Numeric, 2);
+  column(sites, "VISITED", K8Column_Date, 0);
+  column(sites, "FAVORITE", K8Column_Character, 1, "N");
   ASSERT_EQ(DB_DEFINEPK(user, sites, "DESCRIPTIO"), 1);
   ASSERT_EQ(DB_DEFINEINDEX(user, sites, "TYPE"), 1);
 
   const K8TDEF notes = DB_DEFINETABLE(user, catalog, "Notes", "NOTES.DBF", "NOTE", kNdxDbase3,
                                       nullptr);
   ASSERT_NE(notes, 0);
-  column(notes, "NAME", kCharacter, 8);
-  column(notes, "BODY", kMemo, 0);
-  column(notes, "DATA", kBinary, 0);
+  column(notes, "NAME", K8Column_Character, 8);
+  column(notes, "BODY", K8Column_Memo, 0);
+  column(notes, "DATA", K8Column_Binary, 0);
   ASSERT_EQ(DB_DEFINEPK(user, notes, "NAME"), 1);
 
   const K8TDEF files = DB_DEFINETABLE(user, catalog, "Files", "FILES.DBF", "FILE", kNdxDbase3,
                                       nullptr);
   ASSERT_NE(files, 0);
-  column(files, "NAME", kCharacter, 8);
-  column(files, "DATA", kBinary, 0);
-  column(files, "BODY", kMemo, 0);
+  column(files, "NAME", K8Column_Character, 8);
+  column(files, "DATA", K8Column_Binary, 0);
+  column(files, "BODY", K8Column_Memo, 0);
   ASSERT_EQ(DB_DEFINEPK(user, files, "NAME"), 1);
 
   const K8TDEF cards = DB_DEFINETABLE(user, catalog, "Cards", "CARDS.DBF", "CARD", kNdxDbase3,
                                       nullptr);
   ASSERT_NE(cards, 0);
-  column(cards, "NAME", kCharacter, 10);
-  column(cards, "CITY", kCharacter, 12);
-  column(cards, "AGE", kNumeric, 3);
-  column(cards, "BORN", kDate, 0);
-  column(cards, "KIND", kCharacter, 1, "P");
-  column(cards, "NOTE", kMemo, 0);
+  column(cards, "NAME", K8Column_Character, 10);
+  column(cards, "CITY", K8Column_Character, 12);
+  column(cards, "AGE", K8Column_Numeric, 3);
+  column(cards, "BORN", K8Column_Date, 0);
+  column(cards, "KIND", K8Column_Character, 1, "P");
+  column(cards, "NOTE", K8Column_Memo, 0);
   ASSERT_EQ(DB_DEFINEPK(user, cards, "NAME"), 1);
 
   ASSERT_EQ(DB_WRITECATALOG(user, catalog), 1);
@@ -87,7 +82,7 @@ void BindingsTest::SetUp() {
                                    platform::WS_OVERLAPPEDWINDOW | platform::WS_VISIBLE, 40, 40,
                                    420, 360, 0, 0, 0, nullptr);
   ASSERT_NE(parent_, 0);
-  user_ = DB_INIT("BINDINGS", 0);
+  user_ = DB_INIT("BINDINGS", K8Init_SingleUser);
   ASSERT_NE(user_, 0);
   DB_SETWARNINGPROC(user_, &RecordWarnings);
   ReportedMessages().clear();

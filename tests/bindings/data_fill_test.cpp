@@ -22,7 +22,7 @@ class DataFillTest : public BindingsTest {
   }
   // No session "k8RDBMS@" is left: a new one can be made.
   static bool TemporarySessionIsGone() {
-    const K8USER probe = DB_INIT("k8RDBMS@", 0);
+    const K8USER probe = DB_INIT("k8RDBMS@", K8Init_SingleUser);
     if (probe == 0) return false;
     DB_EXIT(probe);
     return true;
@@ -130,7 +130,7 @@ TEST_F(DataFillTest, ARefusedTableIsReportedInTheTemporarySession) {
 }
 
 TEST_F(DataFillTest, AnExistingTemporarySessionRefusesTheCall) {
-  const K8USER other = DB_INIT("k8RDBMS@", 0);
+  const K8USER other = DB_INIT("k8RDBMS@", K8Init_SingleUser);
   ASSERT_NE(other, 0);
   MessageBoxRecorder boxes;
   HWND list = ListBox();

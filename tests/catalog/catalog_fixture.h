@@ -45,7 +45,7 @@ inline std::map<std::string, Bytes> DirectorySnapshot(const std::string& dir) {
 class CatalogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    user_ = DB_INIT("CATTEST", 0);
+    user_ = DB_INIT("CATTEST", K8Init_SingleUser);
     ASSERT_NE(user_, 0);
     DB_SETWARNINGPROC(user_, &RecordWarnings);
     ReportedMessages().clear();
@@ -79,14 +79,15 @@ class CatalogTest : public ::testing::Test {
   }
 
   K8TDEF DefineTable(K8CAT catalog, const char* name, const char* file,
-                     const char* index = "IDX", uint16_t format = 0x0105) {
+                     const char* index = "IDX", uint16_t format = K8Format_dBase4 | K8Format_NDX) {
     return DB_DEFINETABLE(user_, catalog, name, file, index, format, nullptr);
   }
 
   // A Character column of the given width, with the next free id.
   int16_t CharColumn(K8TDEF table, const char* name, int16_t width = 20,
                      const char* defaultValue = "") {
-    return DB_DEFINECOLUMN(user_, table, name, 1, width, 0, defaultValue, ++lastId_);
+    return DB_DEFINECOLUMN(user_, table, name, K8Column_Character, width, 0, defaultValue,
+                           ++lastId_);
   }
 
   K8USER user_ = 0;

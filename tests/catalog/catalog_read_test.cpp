@@ -32,25 +32,28 @@ class CatalogReadTest : public CatalogTest {
   // derived table Alpha.
   void WriteRichCatalog() {
     const K8CAT catalog = CreateCatalog();
-    const K8TDEF types =
-        DB_DEFINETABLE(user_, catalog, "Types", "TYPES.DBF", "TYP", 0x0202, "OLD");
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", 2, 5, 0, "0", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TEXT", 1, 30, 0, "none", 2), 1);
+    const K8TDEF types = DB_DEFINETABLE(user_, catalog, "Types", "TYPES.DBF", "TYP",
+                                        K8Format_dBase3 | K8Format_NTX, "OLD");
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", K8Column_Numeric, 5, 0, "0", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TEXT", K8Column_Character, 30, 0, "none", 2), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, types, "CODE"), 1);
     ASSERT_EQ(DB_SETCHARACTEROVERFLOWS(user_, types, 2), 1);
     ASSERT_EQ(DB_SETNUMERICOVERFLOWS(user_, types, 2), 1);
     ASSERT_EQ(DB_SETCONVERSIONERRORS(user_, types, 2), 1);
-    const K8TDEF list = DefineTable(catalog, "List", "LIST.DBF", "LIST", 0x0105);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", 4, 6, 0, "", 10), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "AMOUNT", 2, 10, 2, "1.25", 11), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITED", 3, 0, 0, "19950101", 12), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", 5, 0, 0, "", 13), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAVOURITE", 6, 0, 0, "F", 14), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "PICTURE", 7, 0, 0, "", 15), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "CODE", 2, 5, 0, "", 16), 1);
+    const K8TDEF list =
+        DefineTable(catalog, "List", "LIST.DBF", "LIST", K8Format_dBase4 | K8Format_NDX);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", K8Column_AutoKey, 6, 0, "", 10), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "AMOUNT", K8Column_Numeric, 10, 2, "1.25", 11), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITED", K8Column_Date, 0, 0, "19950101", 12), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", K8Column_Memo, 0, 0, "", 13), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAVOURITE", K8Column_Logical, 0, 0, "F", 14), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "PICTURE", K8Column_Binary, 0, 0, "", 15), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "CODE", K8Column_Numeric, 5, 0, "", 16), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, list, "VISITED + AMOUNT"), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, list, "ID"), 1);
-    ASSERT_EQ(DB_DEFINEFK(user_, list, "CODE", "Types", 0x49), 1);
+    ASSERT_EQ(DB_DEFINEFK(user_, list, "CODE", "Types",
+                          K8FK_UpdateCascade | K8FK_DeleteCascade | K8FK_NullsAllowed),
+              1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, list, "FAVOURITE"), 1);
     ASSERT_NE(DB_DEFINEDERIVEDTABLE(user_, catalog, "Alpha", "List PROJECT ( ID )"), 0);
     ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1);
@@ -61,8 +64,8 @@ class CatalogReadTest : public CatalogTest {
   void WriteSmallCatalog() {
     const K8CAT catalog = CreateCatalog();
     const K8TDEF t = DefineTable(catalog, "T", "T.DBF", "T");
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, t, "CODE", 2, 5, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, t, "NAME", 1, 10, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, t, "CODE", K8Column_Numeric, 5, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, t, "NAME", K8Column_Character, 10, 0, "", 2), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, t, "CODE"), 1);
     ASSERT_EQ(DB_DEFINEFK(user_, t, "CODE", "T", 0), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, t, "NAME"), 1);
@@ -83,7 +86,7 @@ TEST_F(CatalogReadTest, ReadsBackTheSchemaThatWasWritten) {
 
   const TableDefinition& types = *catalog->tables[0];
   EXPECT_EQ(types.name, "Types");
-  EXPECT_EQ(types.format, 0x0202);
+  EXPECT_EQ(types.format, K8Format_dBase3 | K8Format_NTX);
   EXPECT_EQ(types.oldFormatExtension, "OLD");
   EXPECT_EQ(types.indexName, "TYP");
   EXPECT_EQ(types.fileName, "TYPES.DBF");

@@ -29,8 +29,9 @@ Call Pk(const char* columns) {
   return {columns, [columns](K8USER u, K8TDEF t) { return DB_DEFINEPK(u, t, columns); }};
 }
 Call Fk(const char* columns) {
-  return {columns,
-          [columns](K8USER u, K8TDEF t) { return DB_DEFINEFK(u, t, columns, "Types", 0x48); }};
+  return {columns, [columns](K8USER u, K8TDEF t) {
+            return DB_DEFINEFK(u, t, columns, "Types", K8FK_DeleteCascade | K8FK_NullsAllowed);
+          }};
 }
 Call Index(const char* columns) {
   return {columns, [columns](K8USER u, K8TDEF t) { return DB_DEFINEINDEX(u, t, columns); }};
@@ -65,14 +66,15 @@ class CatalogRoundTripTest : public CatalogTest, public ::testing::WithParamInte
     const std::string file = dir + "/DATA.SC";
     const K8CAT catalog = DB_CREATECATALOG(user_, "DATA", file.c_str());
     EXPECT_NE(catalog, 0);
-    const K8TDEF types =
-        DB_DEFINETABLE(user_, catalog, "Types", "TYPES.DBF", "TYP", 0x0105, nullptr);
-    EXPECT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", 1, 4, 0, "", 1), 1);
+    const K8TDEF types = DB_DEFINETABLE(user_, catalog, "Types", "TYPES.DBF", "TYP",
+                                        K8Format_dBase4 | K8Format_NDX, nullptr);
+    EXPECT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", K8Column_Character, 4, 0, "", 1), 1);
     EXPECT_EQ(DB_DEFINEPK(user_, types, "CODE"), 1);
-    const K8TDEF list = DB_DEFINETABLE(user_, catalog, "List", "LIST.DBF", "LIST", 0x0105, nullptr);
-    EXPECT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", 1, 40, 0, "", 2), 1);
-    EXPECT_EQ(DB_DEFINECOLUMN(user_, list, "ADDRESS", 1, 40, 0, "", 3), 1);
-    EXPECT_EQ(DB_DEFINECOLUMN(user_, list, "CODE", 1, 4, 0, "", 4), 1);
+    const K8TDEF list = DB_DEFINETABLE(user_, catalog, "List", "LIST.DBF", "LIST",
+                                       K8Format_dBase4 | K8Format_NDX, nullptr);
+    EXPECT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", K8Column_Character, 40, 0, "", 2), 1);
+    EXPECT_EQ(DB_DEFINECOLUMN(user_, list, "ADDRESS", K8Column_Character, 40, 0, "", 3), 1);
+    EXPECT_EQ(DB_DEFINECOLUMN(user_, list, "CODE", K8Column_Character, 4, 0, "", 4), 1);
     for (const Call* call : order) EXPECT_EQ(call->make(user_, list), 1) << call->text;
     IndexLists before =
         ListsOf(*k8::catalog::FindTable(*k8::catalog::CatalogFromHandle(catalog), "List"));

@@ -73,8 +73,9 @@ class CatalogWriteTest : public CatalogTest {
 TEST_F(CatalogWriteTest, OneCharacterColumnWithPrimaryKey) {
   const K8CAT catalog = DB_CREATECATALOG(user_, "MAILBOX", CatalogFile().c_str());
   ASSERT_NE(catalog, 0);
-  const K8TDEF list = DefineTable(catalog, "List", "LIST.DBF", "LIST", 0x0105);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NAME", 1, 20, 0, "", 1), 1);
+  const K8TDEF list =
+      DefineTable(catalog, "List", "LIST.DBF", "LIST", K8Format_dBase4 | K8Format_NDX);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NAME", K8Column_Character, 20, 0, "", 1), 1);
   ASSERT_EQ(DB_DEFINEPK(user_, list, "NAME"), 1);
   ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1);
   EXPECT_TRUE(TakeMessages().empty());
@@ -86,7 +87,7 @@ TEST_F(CatalogWriteTest, OneCharacterColumnWithPrimaryKey) {
 
   Golden golden;
   golden.Header("MAILBOX", 1)
-      .BaseTableHeader("List", 0x0105, "LIST", "LIST.DBF")
+      .BaseTableHeader("List", K8Format_dBase4 | K8Format_NDX, "LIST", "LIST.DBF")
       .Body()
       .Settings(3, 1, 1, 1)
       .ColumnCommon(1, "NAME", 1)
@@ -107,26 +108,30 @@ TEST_F(CatalogWriteTest, OneCharacterColumnWithPrimaryKey) {
 
 TEST_F(CatalogWriteTest, EveryColumnTypeKeysIndexesAndADerivedTable) {
   const K8CAT catalog = CreateCatalog("DATA");
-  const K8TDEF types = DB_DEFINETABLE(user_, catalog, "Types", "TYPES.DBF", "TYP", 0x0202, "OLD");
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", 2, 5, 0, "0", 1), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TEXT", 1, 30, 0, "none", 2), 1);
+  const K8TDEF types = DB_DEFINETABLE(user_, catalog, "Types", "TYPES.DBF", "TYP",
+                                      K8Format_dBase3 | K8Format_NTX, "OLD");
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", K8Column_Numeric, 5, 0, "0", 1), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TEXT", K8Column_Character, 30, 0, "none", 2), 1);
   ASSERT_EQ(DB_DEFINEPK(user_, types, "CODE"), 1);
   ASSERT_EQ(DB_SETCHARACTEROVERFLOWS(user_, types, 2), 1);
   ASSERT_EQ(DB_SETNUMERICOVERFLOWS(user_, types, 2), 1);
   ASSERT_EQ(DB_SETCONVERSIONERRORS(user_, types, 2), 1);
 
-  const K8TDEF list = DefineTable(catalog, "List", "LIST.DBF", "LIST", 0x0105);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", 4, 6, 0, "ignored", 10), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "AMOUNT", 2, 10, 2, "1.25", 11), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITED", 3, 0, 0, "19950101", 12), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", 5, 0, 0, "", 13), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAVOURITE", 6, 0, 0, "F", 14), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "PICTURE", 7, 0, 0, "", 15), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "CODE", 2, 5, 0, "", -16), 1);
+  const K8TDEF list =
+      DefineTable(catalog, "List", "LIST.DBF", "LIST", K8Format_dBase4 | K8Format_NDX);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", K8Column_AutoKey, 6, 0, "ignored", 10), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "AMOUNT", K8Column_Numeric, 10, 2, "1.25", 11), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITED", K8Column_Date, 0, 0, "19950101", 12), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", K8Column_Memo, 0, 0, "", 13), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAVOURITE", K8Column_Logical, 0, 0, "F", 14), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "PICTURE", K8Column_Binary, 0, 0, "", 15), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "CODE", K8Column_Numeric, 5, 0, "", -16), 1);
   ASSERT_EQ(DB_DEFINEINDEX(user_, list, "VISITED + AMOUNT"), 1);  // stored
   ASSERT_EQ(DB_DEFINEPK(user_, list, "ID"), 1);
   ASSERT_EQ(DB_DEFINEINDEX(user_, list, "ID"), 1);  // reuses the key's index: not stored
-  ASSERT_EQ(DB_DEFINEFK(user_, list, "CODE", "types", 0x49), 1);
+  ASSERT_EQ(DB_DEFINEFK(user_, list, "CODE", "types",
+                        K8FK_UpdateCascade | K8FK_DeleteCascade | K8FK_NullsAllowed),
+            1);
   ASSERT_EQ(DB_DEFINEINDEX(user_, list, "FAVOURITE"), 1);  // stored
   ASSERT_NE(DB_DEFINEDERIVEDTABLE(user_, catalog, "Alpha", "List PROJECT ( ID )"), 0);
   ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1);
@@ -134,7 +139,7 @@ TEST_F(CatalogWriteTest, EveryColumnTypeKeysIndexesAndADerivedTable) {
 
   Golden golden;
   golden.Header("DATA", 3);
-  golden.BaseTableHeader("Types", 0x0202, "TYP", "TYPES.DBF", "OLD")
+  golden.BaseTableHeader("Types", K8Format_dBase3 | K8Format_NTX, "TYP", "TYPES.DBF", "OLD")
       .Body()
       .Settings(2, 2, 2, 2)
       .ColumnCommon(2, "CODE", 1)
@@ -147,7 +152,7 @@ TEST_F(CatalogWriteTest, EveryColumnTypeKeysIndexesAndADerivedTable) {
       .Key("CODE")
       .U32(0)
       .U32(0);
-  golden.BaseTableHeader("List", 0x0105, "LIST", "LIST.DBF")
+  golden.BaseTableHeader("List", K8Format_dBase4 | K8Format_NDX, "LIST", "LIST.DBF")
       .Body()
       .Settings(3, 1, 1, 7)
       .ColumnCommon(4, "ID", 10)
@@ -219,9 +224,10 @@ struct WriteCheckCase {
 
 // A table with columns K and REF and the primary key K.
 K8TDEF PlainTable(K8USER user, K8CAT catalog, const char* name, const char* file) {
-  const K8TDEF t = DB_DEFINETABLE(user, catalog, name, file, "X", 0x0105, nullptr);
-  DB_DEFINECOLUMN(user, t, "K", 1, 5, 0, "", 1);
-  DB_DEFINECOLUMN(user, t, "REF", 1, 5, 0, "", 2);
+  const K8TDEF t =
+      DB_DEFINETABLE(user, catalog, name, file, "X", K8Format_dBase4 | K8Format_NDX, nullptr);
+  DB_DEFINECOLUMN(user, t, "K", K8Column_Character, 5, 0, "", 1);
+  DB_DEFINECOLUMN(user, t, "REF", K8Column_Character, 5, 0, "", 2);
   DB_DEFINEPK(user, t, "K");
   return t;
 }
@@ -230,8 +236,9 @@ const WriteCheckCase kWriteChecks[] = {
     {"NoPrimaryKey",
      [](K8USER user, K8CAT catalog) {
        PlainTable(user, catalog, "Good", "GOOD.DBF");
-       const K8TDEF t = DB_DEFINETABLE(user, catalog, "Bare", "BARE.DBF", "X", 0x0105, nullptr);
-       DB_DEFINECOLUMN(user, t, "K", 1, 5, 0, "", 1);
+       const K8TDEF t = DB_DEFINETABLE(user, catalog, "Bare", "BARE.DBF", "X",
+                                       K8Format_dBase4 | K8Format_NDX, nullptr);
+       DB_DEFINECOLUMN(user, t, "K", K8Column_Character, 5, 0, "", 1);
        DB_DEFINEFK(user, t, "K", "Nowhere", 0);
      },
      {"Table \"Bare\" does not have a Primary Key."}},
@@ -244,7 +251,7 @@ const WriteCheckCase kWriteChecks[] = {
     {"NullsAllowedOnPrimaryKeyColumn",
      [](K8USER user, K8CAT catalog) {
        const K8TDEF child = PlainTable(user, catalog, "Child", "CHILD.DBF");
-       DB_DEFINEFK(user, child, "K", "Child", 0x40);
+       DB_DEFINEFK(user, child, "K", "Child", K8FK_NullsAllowed);
      },
      {"Foreign Key in table \"Child\" has the nulls allowable integrity option but contains a "
       "column which is also part of the Primary Key. This is only permitted  if nulls are not "
@@ -252,9 +259,9 @@ const WriteCheckCase kWriteChecks[] = {
     {"ForeignKeyColumnNotInReferencedTable",
      [](K8USER user, K8CAT catalog) {
        const K8TDEF child = PlainTable(user, catalog, "Child", "CHILD.DBF");
-       const K8TDEF parent =
-           DB_DEFINETABLE(user, catalog, "Parent", "PARENT.DBF", "P", 0x0105, nullptr);
-       DB_DEFINECOLUMN(user, parent, "K", 1, 5, 0, "", 1);
+       const K8TDEF parent = DB_DEFINETABLE(user, catalog, "Parent", "PARENT.DBF", "P",
+                                            K8Format_dBase4 | K8Format_NDX, nullptr);
+       DB_DEFINECOLUMN(user, parent, "K", K8Column_Character, 5, 0, "", 1);
        DB_DEFINEPK(user, parent, "K");
        DB_DEFINEFK(user, child, "REF", "PARENT", 0);
      },
@@ -308,7 +315,9 @@ TEST_F(CatalogWriteTest, EmptyCatalogIsJustTheHeader) {
 TEST_F(CatalogWriteTest, WrittenCatalogHandleIsRefusedAfterwards) {
   const K8CAT catalog = CreateCatalog();
   ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1);
-  EXPECT_EQ(DB_DEFINETABLE(user_, catalog, "T", "T.DBF", "T", 0x0105, nullptr), 0);
+  EXPECT_EQ(
+      DB_DEFINETABLE(user_, catalog, "T", "T.DBF", "T", K8Format_dBase4 | K8Format_NDX, nullptr),
+      0);
   EXPECT_EQ(DB_WRITECATALOG(user_, catalog), 0);
   EXPECT_EQ(TakeMessages(),
             (std::vector<std::string>{"Invalid catalog handle or the catalog has been closed.",

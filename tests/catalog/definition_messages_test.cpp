@@ -7,6 +7,9 @@
 namespace k8test {
 namespace {
 
+// The format of every table here but the ones whose format is the refusal.
+constexpr uint16_t kDbase4Ndx = K8Format_dBase4 | K8Format_NDX;
+
 // The schema every case starts from: catalog DATA with a base table LIST and a derived table
 // ALPHA. LIST's columns: NAME C20, CODE N5.0, WIDE C255, HALF C200, REST C60, NOTES Memo.
 struct Schema {
@@ -73,34 +76,35 @@ const std::vector<MessageCase>& RefusalCases() {
        {"Error creating catalog file \"{dir}/missing/N.SC\"."}},
 
       // DB_DEFINETABLE
-      {"TableNameMissing", [](const Schema& s) { return Table(s, nullptr, "T.DBF", "T", 0x0105); },
+      {"TableNameMissing", [](const Schema& s) { return Table(s, nullptr, "T.DBF", "T", kDbase4Ndx); },
        {"Table Name must be specified.", kDefineTableError}},
-      {"TableNameEmpty", [](const Schema& s) { return Table(s, "", "T.DBF", "T", 0x0105); },
+      {"TableNameEmpty", [](const Schema& s) { return Table(s, "", "T.DBF", "T", kDbase4Ndx); },
        {"Table Name must be specified.", kDefineTableError}},
-      {"TableFileMissing", [](const Schema& s) { return Table(s, "T", nullptr, "T", 0x0105); },
+      {"TableFileMissing", [](const Schema& s) { return Table(s, "T", nullptr, "T", kDbase4Ndx); },
        {"Table File Name must be specified.", kDefineTableError}},
-      {"TableFileEmpty", [](const Schema& s) { return Table(s, "T", "", "T", 0x0105); },
+      {"TableFileEmpty", [](const Schema& s) { return Table(s, "T", "", "T", kDbase4Ndx); },
        {"Table File Name must be 1 to 12 characters in length.", kDefineTableError}},
       {"TableFileThirteenCharacters",
-       [](const Schema& s) { return Table(s, "T", "ABCDEFGHI.DBF", "T", 0x0105); },
+       [](const Schema& s) { return Table(s, "T", "ABCDEFGHI.DBF", "T", kDbase4Ndx); },
        {"Table File Name must be 1 to 12 characters in length.", kDefineTableError}},
       {"TableFileWithBackslash",
-       [](const Schema& s) { return Table(s, "T", "D\\T.DBF", "T", 0x0105); },
+       [](const Schema& s) { return Table(s, "T", "D\\T.DBF", "T", kDbase4Ndx); },
        {"Table File Name should not contain a path.", kDefineTableError}},
-      {"TableFileWithSlash", [](const Schema& s) { return Table(s, "T", "D/T.DBF", "T", 0x0105); },
+      {"TableFileWithSlash", [](const Schema& s) { return Table(s, "T", "D/T.DBF", "T", kDbase4Ndx); },
        {"Table File Name should not contain a path.", kDefineTableError}},
-      {"IndexNameMissing", [](const Schema& s) { return Table(s, "T", "T.DBF", nullptr, 0x0105); },
+      {"IndexNameMissing", [](const Schema& s) { return Table(s, "T", "T.DBF", nullptr, kDbase4Ndx); },
        {"Index Name must be specified.", kDefineTableError}},
-      {"IndexNameEmpty", [](const Schema& s) { return Table(s, "T", "T.DBF", "", 0x0105); },
+      {"IndexNameEmpty", [](const Schema& s) { return Table(s, "T", "T.DBF", "", kDbase4Ndx); },
        {"Index Name must be 1 to 5 characters in length.", kDefineTableError}},
       {"IndexNameSixCharacters",
-       [](const Schema& s) { return Table(s, "T", "T.DBF", "ABCDEF", 0x0105); },
+       [](const Schema& s) { return Table(s, "T", "T.DBF", "ABCDEF", kDbase4Ndx); },
        {"Index Name must be 1 to 5 characters in length.", kDefineTableError}},
-      {"IndexNameWithPath", [](const Schema& s) { return Table(s, "T", "T.DBF", "A\\B", 0x0105); },
+      {"IndexNameWithPath", [](const Schema& s) { return Table(s, "T", "T.DBF", "A\\B", kDbase4Ndx); },
        {"Index Name should not contain a path.", kDefineTableError}},
       {"IndexNameWithExtension",
-       [](const Schema& s) { return Table(s, "T", "T.DBF", "A.B", 0x0105); },
+       [](const Schema& s) { return Table(s, "T", "T.DBF", "A.B", kDbase4Ndx); },
        {"Index Name should not contain an extension.", kDefineTableError}},
+      // Refused format words stay numbers: the number is what these cases are about.
       {"DataFormat1", [](const Schema& s) { return Table(s, "T", "T.DBF", "T", 0x0101); },
        {"File format not yet supported in Table \"T\".", kDefineTableError}},
       {"DataFormat3", [](const Schema& s) { return Table(s, "T", "T.DBF", "T", 0x0103); },
@@ -123,16 +127,16 @@ const std::vector<MessageCase>& RefusalCases() {
       {"IndexFormat5", [](const Schema& s) { return Table(s, "T", "T.DBF", "T", 0x0502); },
        {"Invalid index format in Table \"T\".", kDefineTableError}},
       {"TableNameTakenInOtherCase",
-       [](const Schema& s) { return Table(s, "list", "OTHER.DBF", "T", 0x0105); },
+       [](const Schema& s) { return Table(s, "list", "OTHER.DBF", "T", kDbase4Ndx); },
        {"Table \"list\" already exists in the Catalog.", kDefineTableError}},
       {"TableNameTakenByDerivedTable",
-       [](const Schema& s) { return Table(s, "Alpha", "OTHER.DBF", "T", 0x0105); },
+       [](const Schema& s) { return Table(s, "Alpha", "OTHER.DBF", "T", kDbase4Ndx); },
        {"Table \"Alpha\" already exists in the Catalog.", kDefineTableError}},
       {"TableFileTakenInOtherCase",
-       [](const Schema& s) { return Table(s, "T", "list.dbf", "T", 0x0105); },
+       [](const Schema& s) { return Table(s, "T", "list.dbf", "T", kDbase4Ndx); },
        {"A table with file name \"list.dbf\" already exists in the Catalog.", kDefineTableError}},
       {"TableFileTakenWithoutExtension",
-       [](const Schema& s) { return Table(s, "T", "LIST", "T", 0x0105); },
+       [](const Schema& s) { return Table(s, "T", "LIST", "T", kDbase4Ndx); },
        {"A table with file name \"LIST\" already exists in the Catalog.", kDefineTableError}},
 
       // DB_DEFINEDERIVEDTABLE
@@ -160,27 +164,28 @@ const std::vector<MessageCase>& RefusalCases() {
         DerivedError("D")}},
 
       // DB_DEFINECOLUMN
-      {"ColumnNameMissing", [](const Schema& s) { return Column(s, nullptr, 1, 10, 0, "", 50); },
+      {"ColumnNameMissing", [](const Schema& s) { return Column(s, nullptr, K8Column_Character, 10, 0, "", 50); },
        {"Name not specified when creating column for table \"LIST\"."}},
-      {"ColumnNameEmpty", [](const Schema& s) { return Column(s, "", 1, 10, 0, "", 50); },
+      {"ColumnNameEmpty", [](const Schema& s) { return Column(s, "", K8Column_Character, 10, 0, "", 50); },
        {"Name not specified when creating column for table \"LIST\"."}},
       {"NumericDecimalsFillWidth",
-       [](const Schema& s) { return Column(s, "AMOUNT", 2, 5, 5, "", 50); },
+       [](const Schema& s) { return Column(s, "AMOUNT", K8Column_Numeric, 5, 5, "", 50); },
        {"Column \"AMOUNT\" has too many decimals to fit in the specified width."}},
       {"DecimalsCheckedBeforeDuplicateName",
-       [](const Schema& s) { return Column(s, "CODE", 2, 2, 4, "", 50); },
+       [](const Schema& s) { return Column(s, "CODE", K8Column_Numeric, 2, 4, "", 50); },
        {"Column \"CODE\" has too many decimals to fit in the specified width."}},
       {"ColumnNameTakenInOtherCase",
-       [](const Schema& s) { return Column(s, "name", 1, 10, 0, "", 50); },
+       [](const Schema& s) { return Column(s, "name", K8Column_Character, 10, 0, "", 50); },
        {"Column \"name\" already exists in table \"LIST\"."}},
       {"DefaultValueFortyOneCharacters",
-       [](const Schema& s) { return Column(s, "OTHER", 1, 50, 0, std::string(41, 'x').c_str(), 50); },
+       [](const Schema& s) { return Column(s, "OTHER", K8Column_Character, 50, 0, std::string(41, 'x').c_str(), 50); },
        {"The default value for column \"OTHER\" is too large."}},
+      // Type codes outside 1 to 7 stay numbers: they are what is refused.
       {"ColumnType0", [](const Schema& s) { return Column(s, "OTHER", 0, 10, 0, "", 50); },
        {"Column \"OTHER\" has an invalid column type."}},
       {"ColumnType8", [](const Schema& s) { return Column(s, "OTHER", 8, 10, 0, "", 50); },
        {"Column \"OTHER\" has an invalid column type."}},
-      {"ColumnIdTaken", [](const Schema& s) { return Column(s, "OTHER", 1, 10, 0, "", 2); },
+      {"ColumnIdTaken", [](const Schema& s) { return Column(s, "OTHER", K8Column_Character, 10, 0, "", 2); },
        {"Creating column \"OTHER\" with the same Id as a column already in the table."}},
 
       // DB_DEFINEPK
@@ -213,17 +218,17 @@ const std::vector<MessageCase>& RefusalCases() {
        [](const Schema& s) { return DB_DEFINEFK(s.user, s.list, "CODE", "", 0); },
        {"Foreign Key references table in table \"LIST\" has not been specified.", kFkError}},
       {"ForeignKeyUpdateSetsDefaultWithoutNulls",
-       [](const Schema& s) { return DB_DEFINEFK(s.user, s.list, "CODE", "TYPES", 0x02); },
+       [](const Schema& s) { return DB_DEFINEFK(s.user, s.list, "CODE", "TYPES", K8FK_UpdateSetDefault); },
        {"Foreign Key for table \"LIST\" specifies nulls not allowed and Primary Key updates to set "
         "the Foreign Key to its default. These two options are not compatible.",
         kFkError}},
       {"ForeignKeyUpdateCheckedBeforeDelete",
-       [](const Schema& s) { return DB_DEFINEFK(s.user, s.list, "CODE", "TYPES", 0x12); },
+       [](const Schema& s) { return DB_DEFINEFK(s.user, s.list, "CODE", "TYPES", K8FK_UpdateSetDefault | K8FK_DeleteSetDefault); },
        {"Foreign Key for table \"LIST\" specifies nulls not allowed and Primary Key updates to set "
         "the Foreign Key to its default. These two options are not compatible.",
         kFkError}},
       {"ForeignKeyDeleteSetsDefaultWithoutNulls",
-       [](const Schema& s) { return DB_DEFINEFK(s.user, s.list, "CODE", "TYPES", 0x10); },
+       [](const Schema& s) { return DB_DEFINEFK(s.user, s.list, "CODE", "TYPES", K8FK_DeleteSetDefault); },
        {"Foreign Key for table \"LIST\" specifies nulls not allowed and Primary Key deletions to "
         "set the Foreign Key to its default. These two options are not compatible.",
         kFkError}},
@@ -263,12 +268,12 @@ const std::vector<MessageCase>& RefusalCases() {
       // Handle checks
       {"DefineTableWithoutCatalog",
        [](const Schema& s) {
-         return DB_DEFINETABLE(s.user, 0, "T", "T.DBF", "T", 0x0105, nullptr);
+         return DB_DEFINETABLE(s.user, 0, "T", "T.DBF", "T", kDbase4Ndx, nullptr);
        },
        {"Invalid catalog handle or the catalog has been closed."}},
       {"DefineTableWithTableHandle",
        [](const Schema& s) {
-         return DB_DEFINETABLE(s.user, s.list, "T", "T.DBF", "T", 0x0105, nullptr);
+         return DB_DEFINETABLE(s.user, s.list, "T", "T.DBF", "T", kDbase4Ndx, nullptr);
        },
        {"Invalid catalog handle or the catalog has been closed."}},
       {"DefineDerivedWithoutCatalog",
@@ -279,7 +284,7 @@ const std::vector<MessageCase>& RefusalCases() {
        {"Invalid catalog handle or the catalog has been closed."}},
       {"DefineColumnWithCatalogHandle",
        [](const Schema& s) {
-         return DB_DEFINECOLUMN(s.user, s.catalog, "X", 1, 10, 0, "", 60);
+         return DB_DEFINECOLUMN(s.user, s.catalog, "X", K8Column_Character, 10, 0, "", 60);
        },
        {"Invalid table handle."}},
       {"DefinePkWithoutTable", [](const Schema& s) { return DB_DEFINEPK(s.user, 0, "NAME"); },
@@ -311,12 +316,12 @@ class DefinitionTest : public CatalogTest {
     s.catalog = CreateCatalog();
     s.list = DefineTable(s.catalog, "LIST", "LIST.DBF", "LST");
     EXPECT_NE(s.list, 0);
-    EXPECT_EQ(DB_DEFINECOLUMN(user_, s.list, "NAME", 1, 20, 0, "", 1), 1);
-    EXPECT_EQ(DB_DEFINECOLUMN(user_, s.list, "CODE", 2, 5, 0, "", 2), 1);
-    EXPECT_EQ(DB_DEFINECOLUMN(user_, s.list, "WIDE", 1, 255, 0, "", 3), 1);
-    EXPECT_EQ(DB_DEFINECOLUMN(user_, s.list, "HALF", 1, 200, 0, "", 4), 1);
-    EXPECT_EQ(DB_DEFINECOLUMN(user_, s.list, "REST", 1, 60, 0, "", 5), 1);
-    EXPECT_EQ(DB_DEFINECOLUMN(user_, s.list, "NOTES", 5, 0, 0, "", 6), 1);
+    EXPECT_EQ(DB_DEFINECOLUMN(user_, s.list, "NAME", K8Column_Character, 20, 0, "", 1), 1);
+    EXPECT_EQ(DB_DEFINECOLUMN(user_, s.list, "CODE", K8Column_Numeric, 5, 0, "", 2), 1);
+    EXPECT_EQ(DB_DEFINECOLUMN(user_, s.list, "WIDE", K8Column_Character, 255, 0, "", 3), 1);
+    EXPECT_EQ(DB_DEFINECOLUMN(user_, s.list, "HALF", K8Column_Character, 200, 0, "", 4), 1);
+    EXPECT_EQ(DB_DEFINECOLUMN(user_, s.list, "REST", K8Column_Character, 60, 0, "", 5), 1);
+    EXPECT_EQ(DB_DEFINECOLUMN(user_, s.list, "NOTES", K8Column_Memo, 0, 0, "", 6), 1);
     s.alpha = DB_DEFINEDERIVEDTABLE(user_, s.catalog, "ALPHA", "LIST");
     EXPECT_NE(s.alpha, 0);
     EXPECT_TRUE(TakeMessages().empty());
@@ -370,27 +375,27 @@ const std::vector<AcceptedCase>& AcceptedCases() {
       {"CatalogNameWithBracesAndBackquote",
        [](const Schema& s) { return DB_CREATECATALOG(s.user, "{^`}@z", s.Path("D4.SC").c_str()); }},
       {"TableFileTwelveCharacters",
-       [](const Schema& s) { return Table(s, "T", "ABCDEFGH.DBF", "T", 0x0105); }},
-      {"IndexNameFiveCharacters", [](const Schema& s) { return Table(s, "T", "T.DBF", "ABCDE", 0x0105); }},
-      {"DBase3WithNtx", [](const Schema& s) { return Table(s, "T", "T.DBF", "T", 0x0202); }},
-      {"DBase4WithNdx", [](const Schema& s) { return Table(s, "T", "T.DBF", "T", 0x0105); }},
+       [](const Schema& s) { return Table(s, "T", "ABCDEFGH.DBF", "T", kDbase4Ndx); }},
+      {"IndexNameFiveCharacters", [](const Schema& s) { return Table(s, "T", "T.DBF", "ABCDE", kDbase4Ndx); }},
+      {"DBase3WithNtx", [](const Schema& s) { return Table(s, "T", "T.DBF", "T", K8Format_dBase3 | K8Format_NTX); }},
+      {"DBase4WithNdx", [](const Schema& s) { return Table(s, "T", "T.DBF", "T", kDbase4Ndx); }},
       {"OldFormatExtensionGiven",
        [](const Schema& s) {
-         return DB_DEFINETABLE(s.user, s.catalog, "T", "T.DBF", "T", 0x0105, "DAT");
+         return DB_DEFINETABLE(s.user, s.catalog, "T", "T.DBF", "T", kDbase4Ndx, "DAT");
        }},
       {"NumericDecimalsOneBelowWidth",
-       [](const Schema& s) { return Column(s, "AMOUNT", 2, 5, 4, "", 50); }},
+       [](const Schema& s) { return Column(s, "AMOUNT", K8Column_Numeric, 5, 4, "", 50); }},
       {"CharacterDecimalsNotChecked",
-       [](const Schema& s) { return Column(s, "OTHER", 1, 5, 9, "", 50); }},
+       [](const Schema& s) { return Column(s, "OTHER", K8Column_Character, 5, 9, "", 50); }},
       {"DefaultValueFortyCharacters",
-       [](const Schema& s) { return Column(s, "OTHER", 1, 50, 0, std::string(40, 'x').c_str(), 50); }},
+       [](const Schema& s) { return Column(s, "OTHER", K8Column_Character, 50, 0, std::string(40, 'x').c_str(), 50); }},
       {"ForeignKeyNullsAllowedUpdateSetsDefault",
-       [](const Schema& s) { return DB_DEFINEFK(s.user, s.list, "CODE", "TYPES", 0x42); }},
+       [](const Schema& s) { return DB_DEFINEFK(s.user, s.list, "CODE", "TYPES", K8FK_UpdateSetDefault | K8FK_NullsAllowed); }},
       {"ForeignKeyNullsAllowedDeleteSetsDefault",
-       [](const Schema& s) { return DB_DEFINEFK(s.user, s.list, "CODE", "TYPES", 0x50); }},
+       [](const Schema& s) { return DB_DEFINEFK(s.user, s.list, "CODE", "TYPES", K8FK_DeleteSetDefault | K8FK_NullsAllowed); }},
       {"PrimaryKeyOf251Characters",
        [](const Schema& s) {
-         Column(s, "LAST", 1, 51, 0, "", 50);
+         Column(s, "LAST", K8Column_Character, 51, 0, "", 50);
          return DB_DEFINEPK(s.user, s.list, "HALF+LAST");
        }},
       {"CharacterOverflowsAnyValue",

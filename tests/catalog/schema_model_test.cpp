@@ -84,7 +84,7 @@ TEST_F(SchemaModelTest, NewTableHasDefaultSettingsAndTheGivenNames) {
   EXPECT_EQ(table_->characterOverflows, 3);
   EXPECT_EQ(table_->numericOverflows, 1);
   EXPECT_EQ(table_->conversionErrors, 1);
-  EXPECT_EQ(table_->format, 0x0105);
+  EXPECT_EQ(table_->format, K8Format_dBase4 | K8Format_NDX);
   EXPECT_EQ(table_->fileName, "ADDR.DBF");
   EXPECT_EQ(table_->indexName, "ADDR");
   EXPECT_EQ(table_->oldFormatExtension, "");
@@ -104,7 +104,8 @@ TEST_F(SchemaModelTest, SettingsAreStored) {
 }
 
 TEST_F(SchemaModelTest, OldFormatExtensionIsTheSeventhArgument) {
-  const K8TDEF old = DB_DEFINETABLE(user_, catalog_, "OLD", "OLD.DBF", "OLD", 0x0105, "DAT");
+  const K8TDEF old = DB_DEFINETABLE(user_, catalog_, "OLD", "OLD.DBF", "OLD",
+                                    K8Format_dBase4 | K8Format_NDX, "DAT");
   ASSERT_NE(old, 0);
   EXPECT_EQ(TableFromHandle(old)->oldFormatExtension, "DAT");
   EXPECT_EQ(TableFromHandle(old)->tablePath, "");
@@ -138,8 +139,9 @@ TEST_F(SchemaModelTest, IndexOnThePrimaryKeyColumnsIsNotMade) {
 
 TEST_F(SchemaModelTest, ForeignKeyGetsASupportingIndex) {
   ASSERT_EQ(DB_DEFINEPK(user_, handle_, "A"), 1);
-  ASSERT_EQ(DB_DEFINEFK(user_, handle_, "B + C", "OTHER", 0x09), 1);
-  ASSERT_EQ(DB_DEFINEFK(user_, handle_, "A", "THIRD", 0x40), 1);
+  ASSERT_EQ(DB_DEFINEFK(user_, handle_, "B + C", "OTHER", K8FK_UpdateCascade | K8FK_DeleteCascade),
+            1);
+  ASSERT_EQ(DB_DEFINEFK(user_, handle_, "A", "THIRD", K8FK_NullsAllowed), 1);
   ASSERT_EQ(table_->foreignKeys.size(), 2u);
   const auto* first = table_->foreignKeys[0];
   EXPECT_EQ(first->referencedTable, "OTHER");
@@ -176,11 +178,11 @@ TEST_F(SchemaModelTest, ColumnListEndsAtAnEmptyName) {
 
 TEST_F(SchemaModelTest, KeyWidthCountsDisplayWidths) {
   // Date 10 + Logical 1 + Binary 12 + Character 228 = 251.
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "D", 3, 0, 0, "", 11), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "L", 6, 0, 0, "", 12), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "BIN", 7, 0, 0, "", 13), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "WIDE", 1, 228, 0, "", 14), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "X", 1, 1, 0, "", 15), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "D", K8Column_Date, 0, 0, "", 11), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "L", K8Column_Logical, 0, 0, "", 12), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "BIN", K8Column_Binary, 0, 0, "", 13), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "WIDE", K8Column_Character, 228, 0, "", 14), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "X", K8Column_Character, 1, 0, "", 15), 1);
   EXPECT_EQ(DB_DEFINEINDEX(user_, handle_, "D+L+BIN+WIDE"), 1);
   EXPECT_EQ(DB_DEFINEINDEX(user_, handle_, "WIDE+D+L+BIN+X"), 0);
   EXPECT_EQ(TakeMessages(), (std::vector<std::string>{
@@ -191,11 +193,13 @@ TEST_F(SchemaModelTest, KeyWidthCountsDisplayWidths) {
 TEST_F(SchemaModelTest, NamesAreKeptToTheirFields) {
   const std::string longName(45, 'N');
   const K8TDEF table = DB_DEFINETABLE(user_, catalog_, longName.c_str(), "LONG.DBF", "LONG",
-                                      0x0105, "ABCDE");
+                                      K8Format_dBase4 | K8Format_NDX, "ABCDE");
   ASSERT_NE(table, 0);
   EXPECT_EQ(TableFromHandle(table)->name, std::string(40, 'N'));
   EXPECT_EQ(TableFromHandle(table)->oldFormatExtension, "ABC");
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, table, std::string(50, 'c').c_str(), 1, 5, 0, "", 1), 1);
+  ASSERT_EQ(
+      DB_DEFINECOLUMN(user_, table, std::string(50, 'c').c_str(), K8Column_Character, 5, 0, "", 1),
+      1);
   EXPECT_EQ(TableFromHandle(table)->columns[0]->Name(), std::string(40, 'c'));
 }
 
@@ -205,13 +209,13 @@ TEST_F(SchemaModelTest, FilesOfATable) {
   const std::string dir = dir_.path() + "/";
   EXPECT_EQ(DataFilePath(*table_), dir + "ADDR.DBF");
   EXPECT_EQ(IndexFilePath(*table_, 2), dir + "ADDR002.NDX");
-  table_->format = 0x0205;
+  table_->format = K8Format_dBase4 | K8Format_NTX;
   EXPECT_EQ(IndexFilePath(*table_, 12), dir + "ADDR012.NTX");
   table_->tablePath = "/data/";
   EXPECT_EQ(DataFilePath(*table_), "/data/ADDR.DBF");
   EXPECT_EQ(IndexFilePath(*table_, 1), "/data/ADDR001.NTX");
   table_->indexPath = "/idx/";
-  EXPECT_EQ(IndexFilePath(*table_, 1, 0x0105), "/idx/ADDR001.NDX");
+  EXPECT_EQ(IndexFilePath(*table_, 1, K8Format_dBase4 | K8Format_NDX), "/idx/ADDR001.NDX");
 
   const K8TDEF bare = DefineTable(catalog_, "BARE", "BARE", "BARE");
   ASSERT_NE(bare, 0);
@@ -220,12 +224,12 @@ TEST_F(SchemaModelTest, FilesOfATable) {
 }
 
 TEST_F(SchemaModelTest, IndexKeyExpressions) {
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "AMOUNT_OF_MONEY", 2, 10, 2, "", 11), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "ID", 4, 6, 0, "", 12), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "LAST_VISITED", 3, 0, 0, "", 13), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "FAVOURITE_PLACE", 6, 0, 0, "", 14), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "NOTES", 5, 0, 0, "", 15), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "PICTURE", 7, 0, 0, "", 16), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "AMOUNT_OF_MONEY", K8Column_Numeric, 10, 2, "", 11), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "ID", K8Column_AutoKey, 6, 0, "", 12), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "LAST_VISITED", K8Column_Date, 0, 0, "", 13), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "FAVOURITE_PLACE", K8Column_Logical, 0, 0, "", 14), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "NOTES", K8Column_Memo, 0, 0, "", 15), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, "PICTURE", K8Column_Binary, 0, 0, "", 16), 1);
   ASSERT_EQ(DB_DEFINEINDEX(user_, handle_, "A+AMOUNT_OF_MONEY+ID+LAST_VISITED+FAVOURITE_PLACE"), 1);
   ASSERT_EQ(DB_DEFINEINDEX(user_, handle_, "B+NOTES"), 1);
   ASSERT_EQ(DB_DEFINEINDEX(user_, handle_, "C+PICTURE"), 1);
@@ -247,7 +251,7 @@ TEST_F(SchemaModelTest, IndexKeyExpressionTooLong) {
   index.table = table_;
   for (int i = 1; i <= 16; ++i) {
     const std::string name = "DATECOL_" + std::string(i < 10 ? "0" : "") + std::to_string(i);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, name.c_str(), 3, 0, 0, "", 200 + i), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, handle_, name.c_str(), K8Column_Date, 0, 0, "", 200 + i), 1);
     index.columns.push_back(table_->columns.back());
   }
   EXPECT_STREQ(k8::catalog::IndexKeyExpression(index).error, "Index expression too long.");
@@ -391,7 +395,7 @@ TEST_F(SchemaModelTest, FreeingTheSessionsCatalogsReleasesEveryHandle) {
   EXPECT_EQ(platform::KindOfHandle(catalog_), platform::HandleKind::kFree);
   EXPECT_EQ(platform::KindOfHandle(second), platform::HandleKind::kFree);
   EXPECT_EQ(platform::KindOfHandle(handle_), platform::HandleKind::kFree);
-  EXPECT_EQ(DB_DEFINECOLUMN(user_, handle_, "D", 1, 5, 0, "", 9), 0);
+  EXPECT_EQ(DB_DEFINECOLUMN(user_, handle_, "D", K8Column_Character, 5, 0, "", 9), 0);
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Invalid table handle."});
 }
 
@@ -400,9 +404,9 @@ TEST(SchemaExportsUserHandle, EveryExportShowsTheInvalidUserBox) {
   MessageBoxRecorder boxes;
   const std::vector<std::pair<const char*, std::function<int()>>> calls = {
       {"DB_CreateCatalog", [] { return DB_CREATECATALOG(0, "A", "A.SC"); }},
-      {"DB_DefineTable", [] { return DB_DEFINETABLE(0, 1, "T", "T.DBF", "T", 0x0105, nullptr); }},
+      {"DB_DefineTable", [] { return DB_DEFINETABLE(0, 1, "T", "T.DBF", "T", K8Format_dBase4 | K8Format_NDX, nullptr); }},
       {"DB_DefineDerivedTable", [] { return DB_DEFINEDERIVEDTABLE(0, 1, "T", "X"); }},
-      {"DB_DefineColumn", [] { return DB_DEFINECOLUMN(0, 1, "C", 1, 1, 0, "", 1); }},
+      {"DB_DefineColumn", [] { return DB_DEFINECOLUMN(0, 1, "C", K8Column_Character, 1, 0, "", 1); }},
       {"DB_DefinePK", [] { return DB_DEFINEPK(0, 1, "C"); }},
       {"DB_DefineFK", [] { return DB_DEFINEFK(0, 1, "C", "T", 0); }},
       {"DB_DefineIndex", [] { return DB_DEFINEINDEX(0, 1, "C"); }},

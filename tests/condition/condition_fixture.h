@@ -63,7 +63,7 @@ class MemoryRow : public k8::query::ConditionRow {
 class ConditionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    user_ = DB_INIT("CONDTEST", 0);
+    user_ = DB_INIT("CONDTEST", K8Init_SingleUser);
     ASSERT_NE(user_, 0);
     session_ = k8::FindSession(user_);
     ASSERT_NE(session_, nullptr);
@@ -125,7 +125,7 @@ class ConditionTest : public ::testing::Test {
     args.name = std::string_view(name);
     args.fileName = std::string_view(file);
     args.indexName = std::string_view(index);
-    args.format = 0x0105;
+    args.format = K8Format_dBase4 | K8Format_NDX;
     return k8::catalog::DefineTable(*session_, *catalog_, args);
   }
 

@@ -220,9 +220,9 @@ TEST_F(DerivedTest, DerivedTablesAreOfTheDerivedKind) {
   ASSERT_EQ(Create("Result", "CUSTOMER NJOIN ORDERS"), 1);
   int16_t kind = 0;
   ASSERT_EQ(DB_TABLETYPE(user_, "Result", &kind), 1);
-  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(kind, K8Table_Derived);
   ASSERT_EQ(DB_TABLETYPE(user_, "CUSTOMER", &kind), 1);
-  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(kind, K8Table_Base);
 }
 
 TEST_F(DerivedTest, DroppedDerivedTableIsGoneAndItsNameFree) {
@@ -252,13 +252,15 @@ TEST_F(DerivedTest, CreateDerivedTableNeedsALoadedCatalog) {
 TEST_F(DerivedTest, DefinedDerivedTableIsReadBackFromTheCatalogFile) {
   const K8CAT demo = DB_CREATECATALOG(user_, "DEMO", Path("DEMO.SC").c_str());
   ASSERT_NE(demo, 0);
-  const K8TDEF parent = DB_DEFINETABLE(user_, demo, "PARENT", "PARENT.DBF", "PAR", 0x0105, nullptr);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, parent, "PID", 1, 3, 0, "", 1), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, parent, "LABEL", 1, 10, 0, "", 2), 1);
+  const K8TDEF parent = DB_DEFINETABLE(user_, demo, "PARENT", "PARENT.DBF", "PAR",
+                                       K8Format_dBase4 | K8Format_NDX, nullptr);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, parent, "PID", K8Column_Character, 3, 0, "", 1), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, parent, "LABEL", K8Column_Character, 10, 0, "", 2), 1);
   ASSERT_EQ(DB_DEFINEPK(user_, parent, "PID"), 1);
-  const K8TDEF child = DB_DEFINETABLE(user_, demo, "CHILD", "CHILD.DBF", "CHI", 0x0105, nullptr);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, child, "CID", 1, 3, 0, "", 1), 1);
-  ASSERT_EQ(DB_DEFINECOLUMN(user_, child, "PID", 1, 3, 0, "", 2), 1);
+  const K8TDEF child = DB_DEFINETABLE(user_, demo, "CHILD", "CHILD.DBF", "CHI",
+                                      K8Format_dBase4 | K8Format_NDX, nullptr);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, child, "CID", K8Column_Character, 3, 0, "", 1), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user_, child, "PID", K8Column_Character, 3, 0, "", 2), 1);
   ASSERT_EQ(DB_DEFINEPK(user_, child, "CID"), 1);
   ASSERT_EQ(DB_DEFINEFK(user_, child, "PID", "PARENT", 0), 1);
   const K8TDEF pairs = DB_DEFINEDERIVEDTABLE(user_, demo, "Pairs", "PARENT NJOIN CHILD");

@@ -320,7 +320,7 @@ class DerivedTest : public ::testing::Test, public Shop {
  protected:
   void SetUp() override {
     k8::query::InstallRelationalExpressions();
-    user_ = DB_INIT("DERTEST", 0);
+    user_ = DB_INIT("DERTEST", K8Init_SingleUser);
     ASSERT_NE(user_, 0);
     DB_SETWARNINGPROC(user_, &RecordWarnings);
     ReportedMessages().clear();
@@ -401,29 +401,30 @@ class DerivedTest : public ::testing::Test, public Shop {
   void WriteShopCatalog() {
     const K8CAT shop = DB_CREATECATALOG(user_, "SHOP", Path("SHOP.SC").c_str());
     ASSERT_NE(shop, 0);
-    const K8TDEF customer =
-        DB_DEFINETABLE(user_, shop, "CUSTOMER", "CUSTOMER.DBF", "CUS", 0x0105, nullptr);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, customer, "CUST", 2, 4, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, customer, "NAME", 1, 20, 0, "nobody", 2), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, customer, "CITY", 1, 12, 0, "", 3), 1);
+    const K8TDEF customer = DB_DEFINETABLE(user_, shop, "CUSTOMER", "CUSTOMER.DBF", "CUS",
+                                           K8Format_dBase4 | K8Format_NDX, nullptr);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, customer, "CUST", K8Column_Numeric, 4, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, customer, "NAME", K8Column_Character, 20, 0, "nobody", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, customer, "CITY", K8Column_Character, 12, 0, "", 3), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, customer, "CUST"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, customer, "NAME"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, customer, "CITY"), 1);
 
-    const K8TDEF items = DB_DEFINETABLE(user_, shop, "ITEMS", "ITEMS.DBF", "ITM", 0x0105, nullptr);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, items, "ITEM", 1, 8, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, items, "PRICE", 2, 6, 2, "0", 2), 1);
+    const K8TDEF items = DB_DEFINETABLE(user_, shop, "ITEMS", "ITEMS.DBF", "ITM",
+                                        K8Format_dBase4 | K8Format_NDX, nullptr);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, items, "ITEM", K8Column_Character, 8, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, items, "PRICE", K8Column_Numeric, 6, 2, "0", 2), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, items, "ITEM"), 1);
 
-    const K8TDEF orders =
-        DB_DEFINETABLE(user_, shop, "ORDERS", "ORDERS.DBF", "ORD", 0x0105, nullptr);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, orders, "ORDNO", 2, 5, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, orders, "CUST", 2, 4, 0, "", 2), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, orders, "ITEM", 1, 8, 0, "", 3), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, orders, "QTY", 2, 3, 0, "1", 4), 1);
+    const K8TDEF orders = DB_DEFINETABLE(user_, shop, "ORDERS", "ORDERS.DBF", "ORD",
+                                         K8Format_dBase4 | K8Format_NDX, nullptr);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, orders, "ORDNO", K8Column_Numeric, 5, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, orders, "CUST", K8Column_Numeric, 4, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, orders, "ITEM", K8Column_Character, 8, 0, "", 3), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, orders, "QTY", K8Column_Numeric, 3, 0, "1", 4), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, orders, "ORDNO"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, orders, "CUST + ITEM"), 1);
-    ASSERT_EQ(DB_DEFINEFK(user_, orders, "CUST", "CUSTOMER", 0x40), 1);
+    ASSERT_EQ(DB_DEFINEFK(user_, orders, "CUST", "CUSTOMER", K8FK_NullsAllowed), 1);
     ASSERT_EQ(DB_DEFINEFK(user_, orders, "ITEM", "ITEMS", 0), 1);
     ASSERT_EQ(DB_WRITECATALOG(user_, shop), 1);
   }

@@ -48,7 +48,7 @@ class MailboxRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
     k8::query::InstallRelationalExpressions();
-    user_ = DB_INIT("MAILBOX", 0);
+    user_ = DB_INIT("MAILBOX", K8Init_SingleUser);
     ASSERT_NE(user_, 0);
     DB_SETWARNINGPROC(user_, &RecordWarnings);
     ReportedMessages().clear();
@@ -131,19 +131,22 @@ class MailboxRequestTest : public ::testing::Test {
   void WriteMailboxCatalog() {
     const K8CAT mailbox = DB_CREATECATALOG(user_, "mailbox", CatalogFile().c_str());
     ASSERT_NE(mailbox, 0);
-    const K8TDEF types =
-        DB_DEFINETABLE(user_, mailbox, "Types", "TYPES.DBF", "TYPES", 0x0105, nullptr);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TYPE_ID", 4, 4, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TYPE_DESC", 1, 40, 0, "", 2), 1);
+    const K8TDEF types = DB_DEFINETABLE(user_, mailbox, "Types", "TYPES.DBF", "TYPES",
+                                        K8Format_dBase4 | K8Format_NDX, nullptr);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TYPE_ID", K8Column_AutoKey, 4, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TYPE_DESC", K8Column_Character, 40, 0, "", 2), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, types, "TYPE_ID"), 1);
-    const K8TDEF list = DB_DEFINETABLE(user_, mailbox, "List", "LIST.DBF", "LIST", 0x0105, nullptr);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", 1, kDescriptionWidth, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ADDRESS", 1, 80, 0, "", 2), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "INTERNET_T", 2, 1, 0, "1", 3), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NUM_VISITS", 2, 5, 0, "0", 4), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LAST_VISIT", 3, 0, 0, "", 5), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAVORITE", 1, 1, 0, "", 6), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "TYPE_ID", 2, 4, 0, "1", 7), 1);
+    const K8TDEF list = DB_DEFINETABLE(user_, mailbox, "List", "LIST.DBF", "LIST",
+                                       K8Format_dBase4 | K8Format_NDX, nullptr);
+    ASSERT_EQ(
+        DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", K8Column_Character, kDescriptionWidth, 0, "", 1),
+        1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ADDRESS", K8Column_Character, 80, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "INTERNET_T", K8Column_Numeric, 1, 0, "1", 3), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NUM_VISITS", K8Column_Numeric, 5, 0, "0", 4), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LAST_VISIT", K8Column_Date, 0, 0, "", 5), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAVORITE", K8Column_Character, 1, 0, "", 6), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "TYPE_ID", K8Column_Numeric, 4, 0, "1", 7), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, list, "ADDRESS"), 1);
     ASSERT_EQ(DB_DEFINEFK(user_, list, "TYPE_ID", "Types", 0), 1);
     for (const char* column : {"DESCRIPTIO", "FAVORITE", "NUM_VISITS", "LAST_VISIT"}) {

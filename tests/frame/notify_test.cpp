@@ -39,7 +39,7 @@ class NotifyTest : public ::testing::Test {
     platform::RegisterClass(wc);
     window_ = platform::CreateWindow("NotifyRecorder", "", 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
     ASSERT_NE(window_, 0);
-    user_ = DB_INIT("NOTIFY", 0);
+    user_ = DB_INIT("NOTIFY", K8Init_SingleUser);
     ASSERT_NE(user_, 0);
     session_ = k8::FindSession(user_);
     ASSERT_NE(session_, nullptr);
@@ -56,7 +56,7 @@ class NotifyTest : public ::testing::Test {
 };
 
 TEST_F(NotifyTest, SessionStartsWithItsOwnHiddenNotifyWindow) {
-  K8USER other = DB_INIT("OTHER", 0);
+  K8USER other = DB_INIT("OTHER", K8Init_SingleUser);
   k8::Session* s = k8::FindSession(other);
   ASSERT_NE(s, nullptr);
   EXPECT_NE(s->ownNotifyWindow, 0);

@@ -57,25 +57,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Session, DuplicateIdRefusedInSingleModeOnly) {
   MessageBoxRecorder boxes;
-  K8USER first = DB_INIT("ABC", 0);
+  K8USER first = DB_INIT("ABC", K8Init_SingleUser);
   ASSERT_NE(first, 0);
-  EXPECT_EQ(DB_INIT("abc", 0), 0);
+  EXPECT_EQ(DB_INIT("abc", K8Init_SingleUser), 0);
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, "User \"abc\" already has a session.");
-  K8USER second = DB_INIT("abc", 1);
+  K8USER second = DB_INIT("abc", K8Init_Network);
   EXPECT_NE(second, 0);
   EXPECT_NE(second, first);
   DB_EXIT(second);
   DB_EXIT(first);
   // Once ended, the id is free again.
-  K8USER again = DB_INIT("ABC", 0);
+  K8USER again = DB_INIT("ABC", K8Init_SingleUser);
   EXPECT_NE(again, 0);
   DB_EXIT(again);
 }
 
 TEST(Session, ExitOfReleasedOrForeignHandleIsSilent) {
   MessageBoxRecorder boxes;
-  K8USER user = DB_INIT("GONE", 0);
+  K8USER user = DB_INIT("GONE", K8Init_SingleUser);
   ASSERT_NE(user, 0);
   EXPECT_EQ(DB_EXIT(user), 1);
   EXPECT_EQ(DB_EXIT(user), 0);
@@ -89,7 +89,7 @@ TEST(Session, ExitOfReleasedOrForeignHandleIsSilent) {
 }
 
 TEST(Session, UserIdIsCopiedOut) {
-  K8USER user = DB_INIT("Zed_1", 0);
+  K8USER user = DB_INIT("Zed_1", K8Init_SingleUser);
   ASSERT_NE(user, 0);
   char buffer[16] = "xxxxxxxxxxxxxxx";
   EXPECT_EQ(DB_K8GETUSERID(user, buffer), 1);
@@ -101,7 +101,7 @@ TEST(Session, UserIdIsCopiedOut) {
 class WarningsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    user_ = DB_INIT("WARN", 0);
+    user_ = DB_INIT("WARN", K8Init_SingleUser);
     ASSERT_NE(user_, 0);
   }
   void TearDown() override { DB_EXIT(user_); }
@@ -205,7 +205,7 @@ class DefaultDateFormatTest : public ::testing::TestWithParam<DefaultFormatCase>
 TEST_P(DefaultDateFormatTest, StoresValidFormatsAndRefusesOthers) {
   const DefaultFormatCase& c = GetParam();
   MessageBoxRecorder boxes;
-  K8USER user = DB_INIT("FMT", 0);
+  K8USER user = DB_INIT("FMT", K8Init_SingleUser);
   ASSERT_NE(user, 0);
   EXPECT_EQ(DB_SETDEFAULTDATEFORMAT(user, c.format), c.result);
   if (*c.message) {
@@ -215,7 +215,7 @@ TEST_P(DefaultDateFormatTest, StoresValidFormatsAndRefusesOthers) {
   } else {
     EXPECT_TRUE(boxes.boxes().empty());
   }
-  char reason[256];
+  char reason[K8Size_Message];
   EXPECT_EQ(DB_VALIDDEFAULTDATE(user, c.sampleDate, reason), 1) << reason;
   DB_EXIT(user);
 }

@@ -24,7 +24,7 @@ void RecordWarning(const char* text) { gWarnings.emplace_back(text); }
 class DateExportsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    user_ = DB_INIT("DATES", 0);
+    user_ = DB_INIT("DATES", K8Init_SingleUser);
     ASSERT_NE(user_, 0);
     gWarnings.clear();
     DB_SETWARNINGPROC(user_, &RecordWarning);
@@ -160,7 +160,7 @@ TEST_F(DateExportsTest, ValidDefaultDateUsesTheSessionFormat) {
 }
 
 TEST_F(DateExportsTest, InvalidUserHandleShowsTheBoxAndFillsTheBuffer) {
-  K8USER released = DB_INIT("GONE", 0);
+  K8USER released = DB_INIT("GONE", K8Init_SingleUser);
   ASSERT_NE(released, 0);
   ASSERT_NE(DB_EXIT(released), 0);
   for (K8USER user : {K8USER{0}, released}) {

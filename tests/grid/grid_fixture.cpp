@@ -13,7 +13,7 @@ namespace {
 
 using namespace platform;
 
-constexpr uint16_t kNdxDbase3 = 0x0102;
+constexpr uint16_t kNdxDbase3 = K8Format_dBase3 | K8Format_NDX;
 
 }  // namespace
 
@@ -112,7 +112,11 @@ void GridTest::SetUp() {
   struct {
     const char* name;
     int16_t type, width;
-  } columns[] = {{"NAME", 1, 10}, {"AGE", 2, 3}, {"BORN", 3, 0}, {"NOTE", 1, 12}, {"PIC", 7, 0}};
+  } columns[] = {{"NAME", K8Column_Character, 10},
+                 {"AGE", K8Column_Numeric, 3},
+                 {"BORN", K8Column_Date, 0},
+                 {"NOTE", K8Column_Character, 12},
+                 {"PIC", K8Column_Binary, 0}};
   int32_t id = 0;
   for (const auto& c : columns) {
     ASSERT_EQ(e.defineColumn(user_, people, c.name, c.type, c.width, 0, "", ++id), 1) << c.name;

@@ -15,6 +15,15 @@ for lib in "$prefix"/lib/lib*.so.*.*; do
   fi
 done
 
+# The HTML reference goes with the docs (when the build made it).
+if [ -f "$build/reference/html/index.html" ]; then
+  for page in index.html group__sessions.html k8db_8hpp.html; do
+    if [ ! -f "$prefix/share/doc/k8db/reference/$page" ]; then
+      echo "reference page $page not installed"; exit 1
+    fi
+  done
+fi
+
 # pkg-config
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 libdir=$(pkg-config --variable=libdir k8db)

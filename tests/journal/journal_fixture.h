@@ -49,7 +49,7 @@ class JournalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
-    user_ = DB_INIT("JOURNAL", 0);
+    user_ = DB_INIT("JOURNAL", K8Init_SingleUser);
     ASSERT_NE(user_, 0);
     DB_ENABLEERRORHANDLING(user_, 0);
     k8::Engine().currentUser = user_;

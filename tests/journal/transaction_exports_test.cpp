@@ -84,7 +84,7 @@ class InvalidUserTest : public k8test::JournalTest,
                         public ::testing::WithParamInterface<ExportCase> {};
 
 TEST_P(InvalidUserTest, ShowsTheBoxAtOnceAndAnswersZero) {
-  const K8USER released = DB_INIT("GONE", 0);
+  const K8USER released = DB_INIT("GONE", K8Init_SingleUser);
   ASSERT_NE(released, 0);
   ASSERT_EQ(DB_EXIT(released), 1);
   for (K8USER user : {K8USER{0}, released}) {
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Exports, InvalidUserTest,
 using TransactionSessionTest = k8test::JournalTest;
 
 TEST_F(TransactionSessionTest, EachSessionHasItsOwnTransaction) {
-  const K8USER other = DB_INIT("OTHER", 0);
+  const K8USER other = DB_INIT("OTHER", K8Init_SingleUser);
   ASSERT_NE(other, 0);
   EXPECT_EQ(DB_BEGINWORK(user_), 1);
   EXPECT_EQ(DB_TRANSACTIONINPROGRESS(other), 0);

@@ -2,8 +2,6 @@
 // rows as aligned text and CSV; changes, statements, transfer and index checks; the engine's
 // messages on stderr with an exit code a script can test, and bad input leaving every file as
 // it was.
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,43 +12,15 @@
 #include <gtest/gtest.h>
 
 #include "k8db.hpp"
+#include "shell_run.h"
 #include "temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-struct ShellRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Every file of a folder with its bytes.
-std::map<std::string, std::string> Snapshot(const std::string& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFile(entry.path());
-  }
-  return files;
-}
+using k8test::ReadFile;
+using k8test::ShellRun;
+using k8test::WriteFile;
 
 class K8dbShellTest : public ::testing::Test {
  protected:
@@ -89,21 +59,9 @@ class K8dbShellTest : public ::testing::Test {
 
   std::string Catalog() const { return dir_.file("shop.sc"); }
 
-  // k8db with the arguments (each quoted), in the catalog's folder.
+  // k8db with the arguments, in the catalog's folder.
   ShellRun Shell(const std::vector<std::string>& args, const std::string& input = "") {
-    const std::string program =
-        (fs::read_symlink("/proc/self/exe").parent_path() / "k8db").string();
-    std::string command = "cd " + Quoted(dir_.path()) + " && " + Quoted(program);
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    WriteFile(dir_.file("stdin.txt"), input);
-    command += " <stdin.txt >stdout.txt 2>stderr.txt";
-    int status = std::system(command.c_str());
-    ShellRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadFile(dir_.file("stdout.txt"));
-    run.err = ReadFile(dir_.file("stderr.txt"));
-    for (const char* name : {"stdin.txt", "stdout.txt", "stderr.txt"}) fs::remove(dir_.file(name));
-    return run;
+    return k8test::RunK8db(dir_.path(), args, input);
   }
 
   k8test::TempDir dir_;
@@ -201,12 +159,12 @@ TEST_P(K8dbBadInputTest, ReportsOnStderrFailsAndChangesNothing) {
     std::string dbf = ReadFile(dir_.file("ORDERS.DBF"));
     WriteFile(dir_.file("ORDERS.DBF"), dbf.substr(0, 40));
   }
-  auto before = Snapshot(dir_.path());
+  auto before = k8test::FolderSnapshot(dir_.path());
   ShellRun run = Shell(bad.args);
   EXPECT_EQ(run.exitCode, bad.exitCode) << run.err;
   EXPECT_NE(run.err.find(bad.message), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("MessageBox"), std::string::npos) << run.err;
-  auto after = Snapshot(dir_.path());
+  auto after = k8test::FolderSnapshot(dir_.path());
   for (const auto& [name, bytes] : before) {
     if (name == "stdin.txt") continue;
     EXPECT_TRUE(after.count(name) && after[name] == bytes) << name << " changed";

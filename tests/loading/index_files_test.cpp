@@ -52,13 +52,14 @@ TEST_F(IndexFilesTest, ChangedPrimaryKeyRebuildsTheTablesIndexFiles) {
   OpenedOnceBefore();
   WriteFileBytes(Path("TYP001.NDX"), Bytes{'k', 'e', 'p', 't'});
   WriteCatalog([this](K8CAT catalog) {
-    const K8TDEF list = DefineTable(catalog, "List", "LIST.DBF", "LIST", 0x0105);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", 4, 6, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", 1, 40, 0, "", 2), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITS", 2, 5, 0, "0", 3), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", 3, 0, 0, "", 4), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", 5, 0, 0, "", 5), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAV", 6, 0, 0, "F", 6), 1);
+    const K8TDEF list =
+        DefineTable(catalog, "List", "LIST.DBF", "LIST", K8Format_dBase4 | K8Format_NDX);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", K8Column_AutoKey, 6, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", K8Column_Character, 40, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITS", K8Column_Numeric, 5, 0, "0", 3), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", K8Column_Date, 0, 0, "", 4), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", K8Column_Memo, 0, 0, "", 5), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAV", K8Column_Logical, 0, 0, "F", 6), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, list, "ID + VISITS"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, list, "DESCRIPTIO"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, list, "VISITS"), 1);
@@ -80,13 +81,14 @@ TEST_F(IndexFilesTest, ChangedPrimaryKeyRebuildsTheTablesIndexFiles) {
 TEST_F(IndexFilesTest, IndexInsertedBeforeOthersRebuildsTheTablesIndexFiles) {
   OpenedOnceBefore();
   WriteCatalog([this](K8CAT catalog) {
-    const K8TDEF list = DefineTable(catalog, "List", "LIST.DBF", "LIST", 0x0105);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", 4, 6, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", 1, 40, 0, "", 2), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITS", 2, 5, 0, "0", 3), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", 3, 0, 0, "", 4), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", 5, 0, 0, "", 5), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAV", 6, 0, 0, "F", 6), 1);
+    const K8TDEF list =
+        DefineTable(catalog, "List", "LIST.DBF", "LIST", K8Format_dBase4 | K8Format_NDX);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", K8Column_AutoKey, 6, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", K8Column_Character, 40, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITS", K8Column_Numeric, 5, 0, "0", 3), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", K8Column_Date, 0, 0, "", 4), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", K8Column_Memo, 0, 0, "", 5), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAV", K8Column_Logical, 0, 0, "F", 6), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, list, "ID"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, list, "FAV"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, list, "DESCRIPTIO"), 1);
@@ -113,7 +115,7 @@ TEST_F(IndexFilesTest, IndexCreatedOnTheLoadedCatalogIsBuiltAtOpening) {
 }
 
 TEST_F(IndexFilesTest, NtxIndexFormatGivesNtxFiles) {
-  WriteCatalog([this](K8CAT catalog) { DefineTypes(catalog, 0x0202); });
+  WriteCatalog([this](K8CAT catalog) { DefineTypes(catalog, K8Format_dBase3 | K8Format_NTX); });
   ASSERT_EQ(LoadAndOpen(), 1);
   EXPECT_TRUE(Exists("TYP001.NTX"));
   EXPECT_FALSE(Exists("TYP001.NDX"));
@@ -144,9 +146,10 @@ TEST_F(IndexFilesTest, FailedBuildFailsTheOpeningWhichMayBeRetried) {
 
 TEST_F(IndexFilesTest, IndexOnAMemoColumnCannotBeBuilt) {
   WriteCatalog([this](K8CAT catalog) {
-    const K8TDEF notes = DefineTable(catalog, "Notes", "NOTES.DBF", "NOT", 0x0102);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, notes, "CODE", 2, 3, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, notes, "TEXT", 5, 0, 0, "", 2), 1);
+    const K8TDEF notes =
+        DefineTable(catalog, "Notes", "NOTES.DBF", "NOT", K8Format_dBase3 | K8Format_NDX);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, notes, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, notes, "TEXT", K8Column_Memo, 0, 0, "", 2), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, notes, "CODE"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, notes, "TEXT"), 1);
   });
@@ -214,7 +217,7 @@ TEST_F(RealIndexBuildTest, IndexFileThatCannotBeWrittenFailsTheOpening) {
 }
 
 TEST_F(RealIndexBuildTest, NtxIndexFilesAreBuiltForBothDataFormats) {
-  for (uint16_t format : {0x0202, 0x0205}) {
+  for (uint16_t format : {K8Format_dBase3 | K8Format_NTX, K8Format_dBase4 | K8Format_NTX}) {
     SCOPED_TRACE(format);
     std::filesystem::remove(Path("TYPES.DBF"));
     std::filesystem::remove(Path("TYP001.NTX"));

@@ -50,7 +50,8 @@ class LoadedCatalogTest : public LoadingTest {
   // A second catalog OTHER with a table of the given name.
   void LoadOther(const char* tableName) {
     const K8CAT other = CreateCatalog("OTHER", "OTHER.SC");
-    const K8TDEF table = DefineTable(other, tableName, "OTHER.DBF", "OTH", 0x0102);
+    const K8TDEF table =
+        DefineTable(other, tableName, "OTHER.DBF", "OTH", K8Format_dBase3 | K8Format_NDX);
     ASSERT_EQ(CharColumn(table, "KEY", 8), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, table, "KEY"), 1);
     ASSERT_EQ(DB_WRITECATALOG(user_, other), 1);

@@ -135,21 +135,24 @@ class LoadingTest : public CatalogTest {
   // NOTES memo, FAV logical; indexes on DESCRIPTIO and on VISITS.
   // Types (dBase III, NDX): CODE N 3 (key), TEXT C 30.
   void DefineList(K8CAT catalog, int16_t descriptionWidth = 40) {
-    const K8TDEF list = DefineTable(catalog, "List", "LIST.DBF", "LIST", 0x0105);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", 4, 6, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", 1, descriptionWidth, 0, "", 2), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITS", 2, 5, 0, "0", 3), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", 3, 0, 0, "", 4), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", 5, 0, 0, "", 5), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAV", 6, 0, 0, "F", 6), 1);
+    const K8TDEF list =
+        DefineTable(catalog, "List", "LIST.DBF", "LIST", K8Format_dBase4 | K8Format_NDX);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", K8Column_AutoKey, 6, 0, "", 1), 1);
+    ASSERT_EQ(
+        DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", K8Column_Character, descriptionWidth, 0, "", 2),
+        1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITS", K8Column_Numeric, 5, 0, "0", 3), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", K8Column_Date, 0, 0, "", 4), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", K8Column_Memo, 0, 0, "", 5), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAV", K8Column_Logical, 0, 0, "F", 6), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, list, "ID"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, list, "DESCRIPTIO"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, list, "VISITS"), 1);
   }
-  void DefineTypes(K8CAT catalog, uint16_t format = 0x0102) {
+  void DefineTypes(K8CAT catalog, uint16_t format = K8Format_dBase3 | K8Format_NDX) {
     const K8TDEF types = DefineTable(catalog, "Types", "TYPES.DBF", "TYP", format);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", 2, 3, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TEXT", 1, 30, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TEXT", K8Column_Character, 30, 0, "", 2), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, types, "CODE"), 1);
   }
   void WriteStandardCatalog() {

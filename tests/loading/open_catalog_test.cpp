@@ -161,7 +161,8 @@ TEST_F(OpenCatalogTest, TableAddedToTheCatalogIsCreatedAndTheOthersKept) {
   WriteCatalog([this](K8CAT catalog) {
     DefineList(catalog);
     DefineTypes(catalog);
-    const K8TDEF extra = DefineTable(catalog, "Extra", "EXTRA.DBF", "EXT", 0x0102);
+    const K8TDEF extra =
+        DefineTable(catalog, "Extra", "EXTRA.DBF", "EXT", K8Format_dBase3 | K8Format_NDX);
     ASSERT_EQ(CharColumn(extra, "KEY", 8), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, extra, "KEY"), 1);
   });
@@ -247,7 +248,7 @@ const RefusalCase kRefusalCases[] = {
      [](RefusedOpeningTest& test) {
        test.WriteCatalog([&test](K8CAT catalog) {
          test.DefineList(catalog);
-         test.DefineTypes(catalog, 0x0105);
+         test.DefineTypes(catalog, K8Format_dBase4 | K8Format_NDX);
        });
      },
      "Table \"Types\" - restructuring its existing table files is not available in this "
@@ -257,9 +258,10 @@ const RefusalCase kRefusalCases[] = {
        test.WriteCatalog([&test](K8CAT catalog) {
          test.DefineList(catalog);
          const K8TDEF types = DB_DEFINETABLE(test.user_, catalog, "Types", "TYPES.DBF", "TYP",
-                                             0x0102, nullptr);
-         ASSERT_EQ(DB_DEFINECOLUMN(test.user_, types, "CODE", 2, 3, 0, "", 1), 1);
-         ASSERT_EQ(DB_DEFINECOLUMN(test.user_, types, "LABEL", 1, 30, 0, "", 2), 1);
+                                             K8Format_dBase3 | K8Format_NDX, nullptr);
+         ASSERT_EQ(DB_DEFINECOLUMN(test.user_, types, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
+         ASSERT_EQ(DB_DEFINECOLUMN(test.user_, types, "LABEL", K8Column_Character, 30, 0, "", 2),
+                   1);
          ASSERT_EQ(DB_DEFINEPK(test.user_, types, "CODE"), 1);
        });
      },
@@ -271,8 +273,8 @@ const RefusalCase kRefusalCases[] = {
          test.DefineList(catalog);
          test.DefineTypes(catalog);
          const K8TDEF extra = DB_DEFINETABLE(test.user_, catalog, "Extra", "EXTRA.DBF", "EXT",
-                                             0x0102, nullptr);
-         ASSERT_EQ(DB_DEFINECOLUMN(test.user_, extra, "CODE", 2, 3, 0, "", 1), 1);
+                                             K8Format_dBase3 | K8Format_NDX, nullptr);
+         ASSERT_EQ(DB_DEFINECOLUMN(test.user_, extra, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
          ASSERT_EQ(DB_DEFINEPK(test.user_, extra, "CODE"), 1);
        });
        std::filesystem::copy_file(test.Path("TYPES.DBF"), test.Path("EXTRA.DBF"));
@@ -311,9 +313,9 @@ class OldFormatTest : public OpenCatalogTest {
   void WriteCatalogWithOldFormatTable() {
     WriteCatalog([this](K8CAT catalog) {
       DefineList(catalog);
-      const K8TDEF types =
-          DB_DEFINETABLE(user_, catalog, "Types", "TYPES.DBF", "TYP", 0x0102, "OLD");
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", 2, 3, 0, "", 1), 1);
+      const K8TDEF types = DB_DEFINETABLE(user_, catalog, "Types", "TYPES.DBF", "TYP",
+                                          K8Format_dBase3 | K8Format_NDX, "OLD");
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
       ASSERT_EQ(DB_DEFINEPK(user_, types, "CODE"), 1);
     });
   }
@@ -424,9 +426,10 @@ TEST_F(OpenCatalogTest, CatalogFileWithoutDirectoryCannotCreateTableFiles) {
 TEST_F(OpenCatalogTest, ColumnTooWideForADbaseFieldIsRefused) {
   WriteCatalog([this](K8CAT catalog) {
     DefineTypes(catalog);
-    const K8TDEF notes = DefineTable(catalog, "Notes", "NOTES.DBF", "NOT", 0x0102);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, notes, "CODE", 2, 3, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, notes, "TEXT", 1, 300, 0, "", 2), 1);
+    const K8TDEF notes =
+        DefineTable(catalog, "Notes", "NOTES.DBF", "NOT", K8Format_dBase3 | K8Format_NDX);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, notes, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, notes, "TEXT", K8Column_Character, 300, 0, "", 2), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, notes, "CODE"), 1);
   });
   ASSERT_EQ(Load(), 1);

@@ -28,11 +28,11 @@ void MakeCatalog(const std::string& dir) {
   std::string problem;
   const mailbox::Engine* db = mailbox::BindEngine(&problem);
   ASSERT_NE(db, nullptr) << problem;
-  K8USER user = db->DB_INIT("SETUP", 0);
+  K8USER user = db->DB_INIT("SETUP", K8Init_SingleUser);
   ASSERT_NE(user, 0);
   ASSERT_TRUE(mailbox::CreateMailboxCatalog(*db, user, dir, &problem)) << problem;
   db->DB_EXIT(user);
-  user = db->DB_INIT("SETUP", 0);
+  user = db->DB_INIT("SETUP", K8Init_SingleUser);
   EXPECT_EQ(mailbox::AddSampleAddresses(*db, user, dir, &problem), 21) << problem;
   db->DB_EXIT(user);
 }

@@ -53,7 +53,7 @@ class MemoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
-    user_ = DB_INIT("MEMO", 0);
+    user_ = DB_INIT("MEMO", K8Init_SingleUser);
     ASSERT_NE(user_, 0);
     DB_ENABLEERRORHANDLING(user_, 0);
     k8::Engine().currentUser = user_;

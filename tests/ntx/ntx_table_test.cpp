@@ -99,10 +99,13 @@ TEST_P(NtxTableTest, RolledBackChangesLeaveTheNtxFilesAsTheyWere) {
   ExpectSoundFiles();
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, NtxTableTest, ::testing::Values(0x0202, 0x0205),
+INSTANTIATE_TEST_SUITE_P(Formats, NtxTableTest,
+                         ::testing::Values(K8Format_dBase3 | K8Format_NTX,
+                                           K8Format_dBase4 | K8Format_NTX),
                          [](const auto& info) {
-                           return info.param == 0x0202 ? std::string("DBase3")
-                                                       : std::string("DBase4");
+                           return info.param == (K8Format_dBase3 | K8Format_NTX)
+                                      ? std::string("DBase3")
+                                      : std::string("DBase4");
                          });
 
 }  // namespace

@@ -32,15 +32,16 @@ platform::LRESULT CountingProc(platform::HWND hwnd, platform::UINT msg, platform
 // One test: the order matters, since the window layer stays once it is loaded.
 TEST(PlatformSplit, RowsWithoutQtThenWindowsOnTheSameTables) {
   k8test::TempDir dir;
-  K8USER user = DB_INIT("SPLIT", 0);
+  K8USER user = DB_INIT("SPLIT", K8Init_SingleUser);
   ASSERT_NE(user, 0);
   DB_ENABLEERRORHANDLING(user, 0);
   const std::string catalogFile = dir.file("split.sc");
   K8CAT catalog = DB_CREATECATALOG(user, "split", catalogFile.c_str());
   ASSERT_NE(catalog, 0);
-  K8TDEF table = DB_DEFINETABLE(user, catalog, "People", "PEOPLE.DBF", "PEO", 0x0105, nullptr);
+  K8TDEF table = DB_DEFINETABLE(user, catalog, "People", "PEOPLE.DBF", "PEO",
+                                K8Format_dBase4 | K8Format_NDX, nullptr);
   ASSERT_NE(table, 0);
-  ASSERT_EQ(DB_DEFINECOLUMN(user, table, "Name", 1, 20, 0, "", 1), 1);
+  ASSERT_EQ(DB_DEFINECOLUMN(user, table, "Name", K8Column_Character, 20, 0, "", 1), 1);
   ASSERT_EQ(DB_DEFINEPK(user, table, "Name"), 1);
   ASSERT_EQ(DB_WRITECATALOG(user, catalog), 1);
   ASSERT_EQ(DB_LOADCATALOG(user, "split", catalogFile.c_str()), 1);

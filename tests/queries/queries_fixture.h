@@ -35,18 +35,18 @@ struct ColumnSpec {
 
 // Date, Memo, Logical and Binary columns are given a width of their own that they do not keep.
 inline const std::vector<ColumnSpec> kListColumns = {
-    {"ID", 4, 6, 0, "", 6, 0},            // AutoKey
-    {"DESCRIPTIO", 1, 40, 0, "", 40, 0},  // Character
-    {"INTERNET_T", 2, 3, 0, "1", 3, 0},   // Numeric
-    {"AMOUNT", 2, 10, 2, "0", 10, 2},     // Numeric with decimals
-    {"LASTVISIT", 3, 25, 3, "", 10, 0},   // Date
-    {"NOTES", 5, 25, 0, "", 10, 0},       // Memo
-    {"FAV", 6, 25, 0, "F", 1, 0},         // Logical
-    {"PHOTO", 7, 25, 0, "", 12, 0},       // Binary
+    {"ID", K8Column_AutoKey, 6, 0, "", 6, 0},            // AutoKey
+    {"DESCRIPTIO", K8Column_Character, 40, 0, "", 40, 0},  // Character
+    {"INTERNET_T", K8Column_Numeric, 3, 0, "1", 3, 0},   // Numeric
+    {"AMOUNT", K8Column_Numeric, 10, 2, "0", 10, 2},     // Numeric with decimals
+    {"LASTVISIT", K8Column_Date, 25, 3, "", 10, 0},   // Date
+    {"NOTES", K8Column_Memo, 25, 0, "", 10, 0},       // Memo
+    {"FAV", K8Column_Logical, 25, 0, "F", 1, 0},         // Logical
+    {"PHOTO", K8Column_Binary, 25, 0, "", 12, 0},       // Binary
 };
 inline const std::vector<ColumnSpec> kTypesColumns = {
-    {"INTERNET_T", 2, 3, 0, "", 3, 0},
-    {"DESCRIPTIO", 1, 30, 0, "", 30, 0},
+    {"INTERNET_T", K8Column_Numeric, 3, 0, "", 3, 0},
+    {"DESCRIPTIO", K8Column_Character, 30, 0, "", 30, 0},
 };
 
 // The cursor of a product of two tables, enough to open the table: it finds no rows.
@@ -208,8 +208,8 @@ class QueriesTest : public CatalogTest {
     const K8TDEF list = DefineTable(catalog, "List", (prefix + "LIST.DBF").c_str(), "LIST");
     DefineColumns(list, kListColumns);
     ASSERT_EQ(DB_DEFINEPK(user_, list, "ID"), 1);
-    const K8TDEF types =
-        DefineTable(catalog, "Types", (prefix + "TYPE.DBF").c_str(), "TYP", 0x0102);
+    const K8TDEF types = DefineTable(catalog, "Types", (prefix + "TYPE.DBF").c_str(), "TYP",
+                                     K8Format_dBase3 | K8Format_NDX);
     DefineColumns(types, kTypesColumns);
     ASSERT_EQ(DB_DEFINEPK(user_, types, "INTERNET_T"), 1);
     ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1);
@@ -221,7 +221,8 @@ class QueriesTest : public CatalogTest {
     const K8CAT catalog = CreateCatalog(name, (std::string(name) + ".SC").c_str());
     ASSERT_NE(catalog, 0);
     const std::string file = std::string(name) + ".DBF";
-    const K8TDEF tdef = DefineTable(catalog, table, file.c_str(), "ONE", 0x0102);
+    const K8TDEF tdef =
+        DefineTable(catalog, table, file.c_str(), "ONE", K8Format_dBase3 | K8Format_NDX);
     ASSERT_EQ(CharColumn(tdef, column, 8), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, tdef, column), 1);
     ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1);
@@ -233,7 +234,7 @@ class QueriesTest : public CatalogTest {
 
   // Another session, ended with the test; it reports to the same recorder.
   K8USER OtherSession(const char* id) {
-    const K8USER other = DB_INIT(id, 0);
+    const K8USER other = DB_INIT(id, K8Init_SingleUser);
     if (other) {
       DB_SETWARNINGPROC(other, &RecordWarnings);
       otherUsers_.push_back(other);

@@ -15,9 +15,9 @@ struct TableTypeCase {
 };
 
 const std::vector<TableTypeCase> kTableTypeCases = {
-    {"List", 1, 1, {}},
-    {"TYPES", 1, 1, {}},
-    {"alpha", 1, 2, {}},
+    {"List", 1, K8Table_Base, {}},
+    {"TYPES", 1, K8Table_Base, {}},
+    {"alpha", 1, K8Table_Derived, {}},
     {"Nothing", 0, 0, {"The table \"Nothing\" does not exist in any loaded catalog."}},
     {nullptr, 0, 0, {"The table \"\" does not exist in any loaded catalog."}},
 };
@@ -48,10 +48,10 @@ TEST_P(TableTypeTest, LooksInTheOpenedCatalogsFirst) {
   ASSERT_EQ(DB_CREATEDERIVEDTABLE(user_, "OTHER", "list", "Base"), 1);
   int16_t kind = 0;
   ASSERT_EQ(GetParam()(user_, "List", &kind), 1);
-  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(kind, K8Table_Base);
   ASSERT_EQ(DB_OPENCATALOG(user_, "OTHER"), 1);
   ASSERT_EQ(GetParam()(user_, "List", &kind), 1);
-  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(kind, K8Table_Derived);
   EXPECT_TRUE(TakeMessages().empty());
 }
 

@@ -205,7 +205,7 @@ TEST_F(DefinitionTest, DropTableAndExitDatabaseGoThroughTheBinding) {
   EXPECT_EQ(DB_CLOSECATALOG(user_, "SHOP"), 0);
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(boxes.boxes()[0].text, "Invalid User handle.");
-  user_ = DB_INIT("REPORTS", 0);  // for the fixture's end
+  user_ = DB_INIT("REPORTS", K8Init_SingleUser);  // for the fixture's end
 }
 
 }  // namespace

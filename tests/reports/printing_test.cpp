@@ -213,7 +213,8 @@ TEST_F(PrintingTest, ASnapshotTableMadeImportedPrintedAndDropped) {
   MakeShop({{"North", "a", "1.00", 1}, {"South", "b", "2.00", 2}, {"North", "c", "4.00", 3}});
   NewReport(false);
   ASSERT_EQ(RPT_CREATESNAPSHOTTABLE(report_, user_, "SHOP", "Norths",
-                                    "Sales RESTRICT (REGION = ^North^) PROJECT (ITEM, AMOUNT)", 2),
+                                    "Sales RESTRICT (REGION = ^North^) PROJECT (ITEM, AMOUNT)",
+                                    K8Format_dBase3),
             1)
       << ::testing::PrintToString(TakeReported());
   ASSERT_EQ(RPT_OPENCATALOG(report_, user_, "SHOP", "Norths"), 1)

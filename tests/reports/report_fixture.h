@@ -61,7 +61,7 @@ class ReportTest : public ::testing::Test {
     ASSERT_FALSE(dir_.path().empty());
     pdf_ = dir_.file("report.pdf");
     setenv("K8_PRINT_TO", pdf_.c_str(), 1);
-    user_ = DB_INIT("REPORTS", 0);
+    user_ = DB_INIT("REPORTS", K8Init_SingleUser);
     ASSERT_NE(user_, 0);
     DB_SETWARNINGPROC(user_, &RecordWarnings);
     DB_SETDEFAULTDATEFORMAT(user_, "YYYYMMDD");
@@ -84,19 +84,19 @@ class ReportTest : public ::testing::Test {
     const std::string file = dir_.file("SHOP.SC");
     const K8CAT catalog = DB_CREATECATALOG(user_, "SHOP", file.c_str());
     ASSERT_NE(catalog, 0);
-    const K8TDEF sales =
-        DB_DEFINETABLE(user_, catalog, "Sales", "SALES.DBF", "SALE", 0x0102, nullptr);
+    const K8TDEF sales = DB_DEFINETABLE(user_, catalog, "Sales", "SALES.DBF", "SALE",
+                                        K8Format_dBase3 | K8Format_NDX, nullptr);
     ASSERT_NE(sales, 0);
     int32_t id = 0;
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "SALE_ID", 4, 6, 0, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "REGION", 1, 10, 0, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "ITEM", 1, 20, 0, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "AMOUNT", 2, 10, 2, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "QTY", 2, 4, 0, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "PAID", 6, 0, 0, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "NOTE", 1, 12, 0, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "SOLD", 3, 0, 0, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "STORY", 5, 0, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "SALE_ID", K8Column_AutoKey, 6, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "REGION", K8Column_Character, 10, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "ITEM", K8Column_Character, 20, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "AMOUNT", K8Column_Numeric, 10, 2, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "QTY", K8Column_Numeric, 4, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "PAID", K8Column_Logical, 0, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "NOTE", K8Column_Character, 12, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "SOLD", K8Column_Date, 0, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, sales, "STORY", K8Column_Memo, 0, 0, "", ++id), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, sales, "SALE_ID"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, sales, "REGION"), 1);
     ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1);

@@ -25,24 +25,25 @@ class SchemaListingTest : public ReportTest {
     const std::string file = dir_.file("MAILBOX.SC");
     const K8CAT catalog = DB_CREATECATALOG(user_, "MAILBOX", file.c_str());
     ASSERT_NE(catalog, 0);
-    const K8TDEF accounts =
-        DB_DEFINETABLE(user_, catalog, "Accounts", "acc.dbf", "ACC", 0x0102, nullptr);
+    const K8TDEF accounts = DB_DEFINETABLE(user_, catalog, "Accounts", "acc.dbf", "ACC",
+                                           K8Format_dBase3 | K8Format_NDX, nullptr);
     int32_t id = 0;
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "ID", 1, 6, 0, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "AMOUNT", 2, 10, 2, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "OPENED", 3, 0, 0, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "SEQ", 4, 6, 0, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "NOTE", 5, 0, 0, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "ACTIVE", 6, 0, 0, "T", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "PICTURE", 7, 0, 0, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "CITY", 1, 12, 0, "Paris", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "ID", K8Column_Character, 6, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "AMOUNT", K8Column_Numeric, 10, 2, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "OPENED", K8Column_Date, 0, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "SEQ", K8Column_AutoKey, 6, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "NOTE", K8Column_Memo, 0, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "ACTIVE", K8Column_Logical, 0, 0, "T", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "PICTURE", K8Column_Binary, 0, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, accounts, "CITY", K8Column_Character, 12, 0, "Paris", ++id),
+              1);
     ASSERT_EQ(DB_DEFINEPK(user_, accounts, "ID"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, accounts, "CITY"), 1);
-    const K8TDEF orders =
-        DB_DEFINETABLE(user_, catalog, "Orders", "ORDERS.DBF", "ORD", 0x0102, nullptr);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, orders, "ORDER_NO", 4, 8, 0, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, orders, "ID", 1, 6, 0, "", ++id), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, orders, "TOTAL", 2, 8, 0, "0", ++id), 1);
+    const K8TDEF orders = DB_DEFINETABLE(user_, catalog, "Orders", "ORDERS.DBF", "ORD",
+                                         K8Format_dBase3 | K8Format_NDX, nullptr);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, orders, "ORDER_NO", K8Column_AutoKey, 8, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, orders, "ID", K8Column_Character, 6, 0, "", ++id), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, orders, "TOTAL", K8Column_Numeric, 8, 0, "0", ++id), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, orders, "ORDER_NO"), 1);
     ASSERT_EQ(DB_DEFINEFK(user_, orders, "ID", "Accounts", 0), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user_, orders, "ID + TOTAL"), 1);
@@ -212,13 +213,14 @@ TEST_F(SchemaListingTest, ATableIsNeverStartedInThePageLastFiveLines) {
   for (int t = 0; t < kTables; ++t) {
     const std::string name = "T" + std::to_string(t);
     const std::string dbf = name + ".DBF";
-    const K8TDEF table =
-        DB_DEFINETABLE(user_, catalog, name.c_str(), dbf.c_str(), name.c_str(), 0x0102, nullptr);
+    const K8TDEF table = DB_DEFINETABLE(user_, catalog, name.c_str(), dbf.c_str(), name.c_str(),
+                                        K8Format_dBase3 | K8Format_NDX, nullptr);
     ASSERT_NE(table, 0);
     // Tables of 9 or 10 lines: title, blank, 2 or 3 columns, blank, primary key, two blanks.
     for (int c = 0; c < 2 + t % 2; ++c) {
       const std::string column = "C" + std::to_string(c);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, table, column.c_str(), 1, 5, 0, "", c + 1), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, table, column.c_str(), K8Column_Character, 5, 0, "", c + 1),
+                1);
     }
     ASSERT_EQ(DB_DEFINEPK(user_, table, "C0"), 1);
   }

@@ -44,13 +44,14 @@ class AdoptTest : public RestructureTest {
   // The catalog's People: the five fields by id, and CITY (id 6, default "Paris").
   void WritePeopleCatalog() {
     WriteCatalog([this](K8CAT catalog) {
-      const K8TDEF people = DefineTable(catalog, "People", "PEOPLE.DBF", "PEO", 0x0102);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "NAME", 1, 20, 0, "", 1), 1);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "AGE", 2, 3, 0, "", 2), 1);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "BORN", 3, 0, 0, "", 3), 1);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "MEMBER", 6, 0, 0, "F", 4), 1);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "NOTES", 5, 0, 0, "", 5), 1);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "CITY", 1, 12, 0, "Paris", 6), 1);
+      const K8TDEF people =
+          DefineTable(catalog, "People", "PEOPLE.DBF", "PEO", K8Format_dBase3 | K8Format_NDX);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "NAME", K8Column_Character, 20, 0, "", 1), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "AGE", K8Column_Numeric, 3, 0, "", 2), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "BORN", K8Column_Date, 0, 0, "", 3), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "MEMBER", K8Column_Logical, 0, 0, "F", 4), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "NOTES", K8Column_Memo, 0, 0, "", 5), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "CITY", K8Column_Character, 12, 0, "Paris", 6), 1);
       ASSERT_EQ(DB_DEFINEPK(user_, people, "NAME"), 1);
     });
   }
@@ -120,10 +121,11 @@ TEST_F(AdoptTest, FieldsGoToTheColumnsOfTheirNumberInAnyOrderAndType) {
   if (!PythonDbfAvailable()) GTEST_SKIP() << "python3-dbf is not installed for " << kPython;
   WritePeopleWithPython();
   WriteCatalog([this](K8CAT catalog) {
-    const K8TDEF people = DefineTable(catalog, "People", "PEOPLE.DBF", "PEO", 0x0102);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "YEARS", 1, 5, 0, "", 2), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "BORN", 3, 0, 0, "", 3), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "WHO", 1, 10, 0, "", 1), 1);
+    const K8TDEF people =
+        DefineTable(catalog, "People", "PEOPLE.DBF", "PEO", K8Format_dBase3 | K8Format_NDX);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "YEARS", K8Column_Character, 5, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "BORN", K8Column_Date, 0, 0, "", 3), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, people, "WHO", K8Column_Character, 10, 0, "", 1), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, people, "WHO"), 1);
   });
   ASSERT_EQ(LoadAndOpen(), 1) << Joined(TakeMessages());
@@ -142,9 +144,10 @@ TEST_F(AdoptTest, TableTheBackupDoesNotKnowIsAdopted) {
   WriteCatalog([this](K8CAT catalog) {
     DefineList(catalog);
     DefineTypes(catalog);
-    const K8TDEF extra = DefineTable(catalog, "Extra", "EXTRA.DBF", "EXT", 0x0102);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, extra, "NUMBER", 2, 5, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, extra, "LABEL", 1, 6, 0, "", 2), 1);
+    const K8TDEF extra =
+        DefineTable(catalog, "Extra", "EXTRA.DBF", "EXT", K8Format_dBase3 | K8Format_NDX);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, extra, "NUMBER", K8Column_Numeric, 5, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, extra, "LABEL", K8Column_Character, 6, 0, "", 2), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, extra, "NUMBER"), 1);
   });
   TakeNotifications();

@@ -34,7 +34,9 @@ struct ConversionCase {
   const char* dateFormat = "YYYYMMDD";
 };
 
-constexpr int16_t kChar = 1, kNum = 2, kDateType = 3, kAuto = 4, kMemoType = 5, kLogical = 6;
+// Short names for the column types, to keep the table of cases readable.
+constexpr int16_t kChar = K8Column_Character, kNum = K8Column_Numeric, kDateType = K8Column_Date,
+                  kAuto = K8Column_AutoKey, kMemoType = K8Column_Memo, kLogical = K8Column_Logical;
 
 const ConversionCase kCases[] = {
     {"CharacterToCharacter", {kChar, 10}, "hello", {kChar, 20}, 3, 1, 1, "hello"},
@@ -102,8 +104,9 @@ class ConversionCaseTest : public RestructureTest,
  protected:
   void WriteVals(const ColumnShape& val, const ConversionCase& settings) {
     WriteCatalog([&](K8CAT catalog) {
-      const K8TDEF vals = DefineTable(catalog, "Vals", "VALS.DBF", "VAL", 0x0102);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, vals, "CODE", 2, 3, 0, "", 1), 1);
+      const K8TDEF vals =
+          DefineTable(catalog, "Vals", "VALS.DBF", "VAL", K8Format_dBase3 | K8Format_NDX);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, vals, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
       ASSERT_EQ(DB_DEFINECOLUMN(user_, vals, "VAL", val.type, val.width, val.decimals,
                                 val.defaultValue, 2),
                 1)
@@ -153,8 +156,9 @@ INSTANTIATE_TEST_SUITE_P(Rules, ConversionCaseTest, ::testing::ValuesIn(kCases),
 TEST_F(RestructureTest, BinaryDataBecomesTextOnlyWhenPrintable) {
   auto define = [this](int16_t type, int16_t width) {
     WriteCatalog([&](K8CAT catalog) {
-      const K8TDEF vals = DefineTable(catalog, "Vals", "VALS.DBF", "VAL", 0x0102);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, vals, "CODE", 2, 3, 0, "", 1), 1);
+      const K8TDEF vals =
+          DefineTable(catalog, "Vals", "VALS.DBF", "VAL", K8Format_dBase3 | K8Format_NDX);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, vals, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
       ASSERT_EQ(DB_DEFINECOLUMN(user_, vals, "VAL", type, width, 0, "", 2), 1);
       ASSERT_EQ(DB_DEFINEPK(user_, vals, "CODE"), 1);
     });

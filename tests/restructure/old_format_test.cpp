@@ -113,13 +113,13 @@ class OldFormatTest : public RestructureTest {
   // default "none") that the old file does not have.
   void WriteTypesCatalog(int16_t textType = 1, int16_t textWidth = 30) {
     WriteCatalog([=, this](K8CAT catalog) {
-      const K8TDEF types =
-          DB_DEFINETABLE(user_, catalog, "Types", "TYPES.DBF", "TYP", 0x0102, "OLD");
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", 2, 3, 0, "", 1), 1);
+      const K8TDEF types = DB_DEFINETABLE(user_, catalog, "Types", "TYPES.DBF", "TYP",
+                                          K8Format_dBase3 | K8Format_NDX, "OLD");
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
       ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TEXT", textType, textWidth, 0, "", 2), 1);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "SINCE", 3, 0, 0, "", 3), 1);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "SEQ", 4, 5, 0, "", 4), 1);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "NOTE", 1, 10, 0, "none", 9), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "SINCE", K8Column_Date, 0, 0, "", 3), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "SEQ", K8Column_AutoKey, 5, 0, "", 4), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "NOTE", K8Column_Character, 10, 0, "none", 9), 1);
       ASSERT_EQ(DB_DEFINEPK(user_, types, "CODE"), 1);
     });
   }

@@ -33,14 +33,15 @@ class TableRestructureTest : public RestructureTest {
   // column RATING (id 7, default "5").
   void WriteChangedList() {
     WriteCatalog([this](K8CAT catalog) {
-      const K8TDEF list = DefineTable(catalog, "List", "LIST.DBF", "LIST", 0x0105);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", 4, 6, 0, "", 1), 1);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAV", 6, 0, 0, "F", 6), 1);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "TITLE", 1, 50, 0, "", 2), 1);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", 3, 0, 0, "", 4), 1);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "RATING", 2, 3, 0, "5", 7), 1);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITS", 2, 5, 0, "0", 3), 1);
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", 5, 0, 0, "", 5), 1);
+      const K8TDEF list =
+          DefineTable(catalog, "List", "LIST.DBF", "LIST", K8Format_dBase4 | K8Format_NDX);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", K8Column_AutoKey, 6, 0, "", 1), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "FAV", K8Column_Logical, 0, 0, "F", 6), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "TITLE", K8Column_Character, 50, 0, "", 2), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", K8Column_Date, 0, 0, "", 4), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "RATING", K8Column_Numeric, 3, 0, "5", 7), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "VISITS", K8Column_Numeric, 5, 0, "0", 3), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "NOTES", K8Column_Memo, 0, 0, "", 5), 1);
       ASSERT_EQ(DB_DEFINEPK(user_, list, "ID"), 1);
       ASSERT_EQ(DB_DEFINEINDEX(user_, list, "TITLE"), 1);
       DefineTypes(catalog);
@@ -144,10 +145,11 @@ TEST_F(TableRestructureTest, OpeningAgainRestructuresNothing) {
 TEST_F(TableRestructureTest, ADroppedColumnLeavesTheOthersTheirValues) {
   OpenedOnceWithRows();
   WriteCatalog([this](K8CAT catalog) {
-    const K8TDEF list = DefineTable(catalog, "List", "LIST.DBF", "LIST", 0x0105);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", 4, 6, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", 1, 40, 0, "", 2), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", 3, 0, 0, "", 4), 1);
+    const K8TDEF list =
+        DefineTable(catalog, "List", "LIST.DBF", "LIST", K8Format_dBase4 | K8Format_NDX);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "ID", K8Column_AutoKey, 6, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "DESCRIPTIO", K8Column_Character, 40, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, list, "LASTVISIT", K8Column_Date, 0, 0, "", 4), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, list, "ID"), 1);
     DefineTypes(catalog);
   });
@@ -185,10 +187,11 @@ TEST_F(TableRestructureTest, ANewAutoKeyColumnNumbersTheRowsInStorageOrder) {
   ASSERT_EQ(Unload(), 1);
   WriteCatalog([this](K8CAT catalog) {
     DefineList(catalog);
-    const K8TDEF types = DefineTable(catalog, "Types", "TYPES.DBF", "TYP", 0x0102);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", 2, 3, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TEXT", 1, 30, 0, "", 2), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "SEQ", 4, 4, 0, "", 3), 1);
+    const K8TDEF types =
+        DefineTable(catalog, "Types", "TYPES.DBF", "TYP", K8Format_dBase3 | K8Format_NDX);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "TEXT", K8Column_Character, 30, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, types, "SEQ", K8Column_AutoKey, 4, 0, "", 3), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, types, "CODE"), 1);
   });
   ASSERT_EQ(LoadAndOpen(), 1) << Joined(TakeMessages());
@@ -203,13 +206,14 @@ TEST_F(TableRestructureTest, BinaryDataAndMemosAreCopied) {
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
   const std::string memo(1200, 'm');
   auto define = [this](K8CAT catalog, bool withExtra) {
-    const K8TDEF files = DefineTable(catalog, "Files", "FILES.DBF", "FIL", 0x0102);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, files, "CODE", 2, 3, 0, "", 1), 1);
+    const K8TDEF files =
+        DefineTable(catalog, "Files", "FILES.DBF", "FIL", K8Format_dBase3 | K8Format_NDX);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, files, "CODE", K8Column_Numeric, 3, 0, "", 1), 1);
     if (withExtra) {
-      ASSERT_EQ(DB_DEFINECOLUMN(user_, files, "EXTRA", 1, 5, 0, "x", 4), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user_, files, "EXTRA", K8Column_Character, 5, 0, "x", 4), 1);
     }
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, files, "DATA", 7, 0, 0, "", 2), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user_, files, "NOTES", 5, 0, 0, "", 3), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, files, "DATA", K8Column_Binary, 0, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user_, files, "NOTES", K8Column_Memo, 0, 0, "", 3), 1);
     ASSERT_EQ(DB_DEFINEPK(user_, files, "CODE"), 1);
   };
   WriteCatalog([&](K8CAT catalog) { define(catalog, false); });

@@ -24,7 +24,7 @@ constexpr const char* kNewType = "WWW";
 constexpr const char* kPeopleDefault = "NONE";
 
 // The change of Types' row WEB, as the rules make it in the model. Orders follow People by
-// cascades (their options are 0x01 and 0x08).
+// cascades (K8FK_UpdateCascade and K8FK_DeleteCascade).
 ShopModel Expected(Change change, Action action) {
   ShopModel model;
   if (action == Action::kRefused) return model;

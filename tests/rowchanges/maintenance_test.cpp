@@ -86,8 +86,9 @@ TEST_P(MaintenanceTest, PackRemovesTheDeletedRowsAndRebuildsTheIndexes) {
 TEST_P(MaintenanceTest, ReindexMendsADamagedIndexFile) {
   // Every index file of People cut down to its header.
   for (int number : {1, 2}) {
-    std::filesystem::resize_file(IndexFile("PEOP", number),
-                                 GetParam().format == 0x0102 ? 512 : 1024);
+    std::filesystem::resize_file(
+        IndexFile("PEOP", number),
+        GetParam().format == (K8Format_dBase3 | K8Format_NDX) ? 512 : 1024);
   }
   boxes_.clear();
   ASSERT_EQ(DB_REINDEX(user_, people_), 1) << Joined(TakeMessages());
@@ -138,12 +139,15 @@ TEST_P(MaintenanceTest, BadHandlesAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MaintenanceTest,
-                         ::testing::Values(FormatCase{0x0102, ".NDX"}, FormatCase{0x0202, ".NTX"},
-                                           FormatCase{0x0205, ".NTX"}),
+                         ::testing::Values(FormatCase{K8Format_dBase3 | K8Format_NDX, ".NDX"},
+                                           FormatCase{K8Format_dBase3 | K8Format_NTX, ".NTX"},
+                                           FormatCase{K8Format_dBase4 | K8Format_NTX, ".NTX"}),
                          [](const auto& info) {
-                           return std::string(info.param.format == 0x0102   ? "Ndx"
-                                              : info.param.format == 0x0202 ? "NtxDBase3"
-                                                                            : "NtxDBase4");
+                           return std::string(
+                               info.param.format == (K8Format_dBase3 | K8Format_NDX) ? "Ndx"
+                               : info.param.format == (K8Format_dBase3 | K8Format_NTX)
+                                   ? "NtxDBase3"
+                                   : "NtxDBase4");
                          });
 
 }  // namespace

@@ -38,32 +38,34 @@ using Row = std::vector<std::string>;
 using Rows = std::vector<Row>;
 using FileBytes = std::map<std::string, std::vector<uint8_t>>;
 
+// Short names of the header's constants, as the row change tests (and the suites built on this
+// fixture) spell them.
 enum ColumnCode : int16_t {
-  kCharacter = 1,
-  kNumeric = 2,
-  kDate = 3,
-  kAutoKey = 4,
-  kMemo = 5,
-  kLogical = 6,
-  kBinary = 7,
+  kCharacter = K8Column_Character,
+  kNumeric = K8Column_Numeric,
+  kDate = K8Column_Date,
+  kAutoKey = K8Column_AutoKey,
+  kMemo = K8Column_Memo,
+  kLogical = K8Column_Logical,
+  kBinary = K8Column_Binary,
 };
 
 // Foreign key options.
-constexpr uint16_t kUpdateCascades = 0x01;
-constexpr uint16_t kUpdateSetsDefault = 0x02;
-constexpr uint16_t kUpdateRefused = 0x04;
-constexpr uint16_t kDeleteCascades = 0x08;
-constexpr uint16_t kDeleteSetsDefault = 0x10;
-constexpr uint16_t kDeleteRefused = 0x20;
-constexpr uint16_t kNullsAllowed = 0x40;
+constexpr uint16_t kUpdateCascades = K8FK_UpdateCascade;
+constexpr uint16_t kUpdateSetsDefault = K8FK_UpdateSetDefault;
+constexpr uint16_t kUpdateRefused = K8FK_UpdateRestrict;
+constexpr uint16_t kDeleteCascades = K8FK_DeleteCascade;
+constexpr uint16_t kDeleteSetsDefault = K8FK_DeleteSetDefault;
+constexpr uint16_t kDeleteRefused = K8FK_DeleteRestrict;
+constexpr uint16_t kNullsAllowed = K8FK_NullsAllowed;
 
-constexpr uint16_t kNdxDbase3 = 0x0102;
+constexpr uint16_t kNdxDbase3 = K8Format_dBase3 | K8Format_NDX;
 
 class RowChangeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
-    user_ = DB_INIT("ROWS", 0);
+    user_ = DB_INIT("ROWS", K8Init_SingleUser);
     ASSERT_NE(user_, 0);
     DB_SETWARNINGPROC(user_, &RecordWarnings);
     ReportedMessages().clear();

@@ -14,16 +14,16 @@ using k8::query::ConversionColumn;
 using k8::query::ConversionSettings;
 
 // Shapes: type, width, decimals, name, default.
-const ConversionColumn kChar10{kCharacter, 10, 0, "C10", "dflt"};
-const ConversionColumn kChar3{kCharacter, 3, 0, "C3", "ddd"};
-const ConversionColumn kNum6_2{kNumeric, 6, 2, "N62", "9.99"};
-const ConversionColumn kNum6{kNumeric, 6, 0, "N6", "7"};
-const ConversionColumn kNum3{kNumeric, 3, 0, "N3", "1"};
-const ConversionColumn kDateColumn{kDate, 10, 0, "D", "19990101"};
-const ConversionColumn kAuto6{kAutoKey, 6, 0, "A6", ""};
-const ConversionColumn kMemoColumn{kMemo, 10, 0, "M", "memo"};
-const ConversionColumn kLogic{kLogical, 1, 0, "L", "F"};
-const ConversionColumn kBin{kBinary, 12, 0, "B", ""};
+const ConversionColumn kChar10{K8Column_Character, 10, 0, "C10", "dflt"};
+const ConversionColumn kChar3{K8Column_Character, 3, 0, "C3", "ddd"};
+const ConversionColumn kNum6_2{K8Column_Numeric, 6, 2, "N62", "9.99"};
+const ConversionColumn kNum6{K8Column_Numeric, 6, 0, "N6", "7"};
+const ConversionColumn kNum3{K8Column_Numeric, 3, 0, "N3", "1"};
+const ConversionColumn kDateColumn{K8Column_Date, 10, 0, "D", "19990101"};
+const ConversionColumn kAuto6{K8Column_AutoKey, 6, 0, "A6", ""};
+const ConversionColumn kMemoColumn{K8Column_Memo, 10, 0, "M", "memo"};
+const ConversionColumn kLogic{K8Column_Logical, 1, 0, "L", "F"};
+const ConversionColumn kBin{K8Column_Binary, 12, 0, "B", ""};
 const ConversionColumn kUnknown{9, 5, 0, "X", "x"};
 
 ConversionSettings Settings(int16_t character, int16_t numeric, int16_t conversion) {
@@ -247,11 +247,11 @@ TEST_F(ConversionTest, ATargetTypeOutsideTheSevenIsAnInternalFailure) {
 TEST_F(ConversionTest, TheTargetTablesSettingsDecide) {
   MakeCatalog([&](K8CAT catalog) {
     const K8TDEF old = Table(catalog, "Old", "OLD.DBF", "OLD");
-    Column(old, "TEXT", kCharacter, 20);
+    Column(old, "TEXT", K8Column_Character, 20);
     ASSERT_EQ(DB_DEFINEPK(user_, old, "TEXT"), 1);
     const K8TDEF lenient = Table(catalog, "Lenient", "LENIENT.DBF", "LEN");
-    Column(lenient, "TEXT", kCharacter, 4, 0, "dflt");
-    Column(lenient, "AMOUNT", kNumeric, 4, 0, "0");
+    Column(lenient, "TEXT", K8Column_Character, 4, 0, "dflt");
+    Column(lenient, "AMOUNT", K8Column_Numeric, 4, 0, "0");
     ASSERT_EQ(DB_DEFINEPK(user_, lenient, "TEXT"), 1);
     ASSERT_EQ(DB_SETCHARACTEROVERFLOWS(user_, lenient, 2), 1);
     ASSERT_EQ(DB_SETCONVERSIONERRORS(user_, lenient, 2), 1);

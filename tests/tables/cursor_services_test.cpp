@@ -48,16 +48,18 @@ class LinkKeyTest : public TablesTest {
     TablesTest::SetUp();
     MakeCatalog([&](K8CAT catalog) {
       const K8TDEF types = Table(catalog, "Types", "TYPES.DBF", "TYPE");
-      Column(types, "KIND", kCharacter, 3);
-      Column(types, "CODE", kNumeric, 4);
-      Column(types, "TEXT", kCharacter, 10);
+      Column(types, "KIND", K8Column_Character, 3);
+      Column(types, "CODE", K8Column_Numeric, 4);
+      Column(types, "TEXT", K8Column_Character, 10);
       ASSERT_EQ(DB_DEFINEPK(user_, types, "KIND + CODE"), 1);
       const K8TDEF things = Table(catalog, "Things", "THINGS.DBF", "THIN");
-      Column(things, "ID", kCharacter, 4);
-      Column(things, "KIND", kCharacter, 3);
-      Column(things, "CODE", kNumeric, 4);
+      Column(things, "ID", K8Column_Character, 4);
+      Column(things, "KIND", K8Column_Character, 3);
+      Column(things, "CODE", K8Column_Numeric, 4);
       ASSERT_EQ(DB_DEFINEPK(user_, things, "ID"), 1);
-      ASSERT_EQ(DB_DEFINEFK(user_, things, "KIND + CODE", "Types", 0x24), 1);
+      ASSERT_EQ(DB_DEFINEFK(user_, things, "KIND + CODE", "Types",
+                            K8FK_UpdateRestrict | K8FK_DeleteRestrict),
+                1);
     });
     types_ = Open("Types");
     things_ = Open("Things");

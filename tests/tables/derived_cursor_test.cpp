@@ -49,18 +49,18 @@ class DerivedCursorTest : public TablesTest {
     TablesTest::SetUp();
     MakeCatalog([&](K8CAT catalog) {
       const K8TDEF people = Table(catalog, "People", "PEOPLE.DBF", "PEOP");
-      Column(people, "ID", kCharacter, 6);
-      Column(people, "NAME", kCharacter, 20);
-      Column(people, "AGE", kNumeric, 6, 1);
-      Column(people, "CITY", kCharacter, 12);
+      Column(people, "ID", K8Column_Character, 6);
+      Column(people, "NAME", K8Column_Character, 20);
+      Column(people, "AGE", K8Column_Numeric, 6, 1);
+      Column(people, "CITY", K8Column_Character, 12);
       ASSERT_EQ(DB_DEFINEPK(user_, people, "ID"), 1);
       ASSERT_EQ(DB_DEFINEINDEX(user_, people, "NAME + CITY"), 1);
       ASSERT_EQ(DB_DEFINEINDEX(user_, people, "AGE"), 1);
       const K8TDEF codes = Table(catalog, "Codes", "CODES.DBF", "CODE");
-      Column(codes, "CODE", kCharacter, 10);
-      Column(codes, "NAME", kCharacter, 8, 0, "none");
-      Column(codes, "RANK", kNumeric, 3);
-      Column(codes, "BAD", kNumeric, 3, 0, "x1");
+      Column(codes, "CODE", K8Column_Character, 10);
+      Column(codes, "NAME", K8Column_Character, 8, 0, "none");
+      Column(codes, "RANK", K8Column_Numeric, 3);
+      Column(codes, "BAD", K8Column_Numeric, 3, 0, "x1");
       ASSERT_EQ(DB_DEFINEPK(user_, codes, "CODE"), 1);
     });
     const K8TABLE people = Open("People");

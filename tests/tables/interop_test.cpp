@@ -158,9 +158,9 @@ TEST_F(CompanionCaseTest, AnOpeningGivesOldLowerCaseCompanionsTheTableFilesCase)
 TEST_F(CompanionCaseTest, ALowerCaseTableFileGetsLowerCaseCompanions) {
   MakeCatalog([&](K8CAT catalog) {
     const K8TDEF people = Table(catalog, "People", "people.dbf", "PEOP");
-    Column(people, "ID", kCharacter, 6);
-    Column(people, "NOTES", kMemo);
-    Column(people, "SERIAL", kAutoKey, 6);
+    Column(people, "ID", K8Column_Character, 6);
+    Column(people, "NOTES", K8Column_Memo);
+    Column(people, "SERIAL", K8Column_AutoKey, 6);
     ASSERT_EQ(DB_DEFINEPK(user_, people, "ID"), 1);
   });
   AddMemoRow();

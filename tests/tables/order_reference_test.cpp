@@ -79,13 +79,13 @@ class ReferenceTest : public TablesTest {
     TablesTest::SetUp();
     MakeCatalog([&](K8CAT catalog) {
       const K8TDEF codes = Table(catalog, "Codes", "CODES.DBF", "CODE");
-      Column(codes, "CODE", kCharacter, 10);
-      Column(codes, "TEXT", kCharacter, 20);
+      Column(codes, "CODE", K8Column_Character, 10);
+      Column(codes, "TEXT", K8Column_Character, 20);
       ASSERT_EQ(DB_DEFINEPK(user_, codes, "CODE"), 1);
       const K8TDEF visits = Table(catalog, "Visits", "VISITS.DBF", "VISI");
-      Column(visits, "PERSON", kCharacter, 4);
-      Column(visits, "DAY", kDate);
-      Column(visits, "SEQ", kNumeric, 3);
+      Column(visits, "PERSON", K8Column_Character, 4);
+      Column(visits, "DAY", K8Column_Date);
+      Column(visits, "SEQ", K8Column_Numeric, 3);
       ASSERT_EQ(DB_DEFINEPK(user_, visits, "PERSON + DAY + SEQ"), 1);
     });
     codes_ = Open("Codes");

@@ -34,7 +34,7 @@ TEST_F(TableOpenTest, RowsAddedThroughTheBufferAreReadBackInKeyOrder) {
 TEST_F(TableOpenTest, TableOfALoadedButNotOpenedCatalogIsNotFound) {
   const K8CAT other = DB_CREATECATALOG(user_, "OTHER", Path("OTHER.SC").c_str());
   const K8TDEF extra = Table(other, "Extra", "EXTRA.DBF", "EXTR");
-  Column(extra, "CODE", kCharacter, 4);
+  Column(extra, "CODE", K8Column_Character, 4);
   ASSERT_EQ(DB_DEFINEPK(user_, extra, "CODE"), 1);
   ASSERT_EQ(DB_WRITECATALOG(user_, other), 1);
   ASSERT_EQ(DB_LOADCATALOG(user_, "OTHER", Path("OTHER.SC").c_str()), 1);
@@ -54,7 +54,7 @@ TEST_F(TableOpenTest, NamesAreFoundWithoutRegardToCaseAndATableOpensOncePerSessi
   EXPECT_EQ(TakeMessages(), Messages{"The table \"people\" is already open."});
 
   // Another session opens it independently.
-  const K8USER other = DB_INIT("OTHER", 0);
+  const K8USER other = DB_INIT("OTHER", K8Init_SingleUser);
   const K8TABLE second = DB_OPENTABLE(other, "People");
   EXPECT_EQ(second, 0) << "the catalog is loaded only in the first session";
   DB_EXIT(other);
@@ -174,7 +174,7 @@ class BinaryFileOpenTest : public TablesTest {};
 TEST_F(BinaryFileOpenTest, ATableWithAutoKeysNeedsItsBinaryFile) {
   MakeCatalog([&](K8CAT catalog) {
     const K8TDEF counted = Table(catalog, "Counted", "COUNTED.DBF", "CNT");
-    Column(counted, "KEY", kAutoKey, 6);
+    Column(counted, "KEY", K8Column_AutoKey, 6);
     ASSERT_EQ(DB_DEFINEPK(user_, counted, "KEY"), 1);
   });
   ASSERT_TRUE(std::filesystem::remove(ExistingFile("COUNTED.DBB")));
@@ -198,7 +198,7 @@ TEST_F(TablesTest, EndingTheSessionClosesTablesAndRollsBack) {
   EXPECT_EQ(ReadFileBytes(ExistingFile("PEOPLE.DBF")), before);
   EXPECT_EQ(platform::KindOfHandle(people), platform::HandleKind::kFree);
 
-  user_ = DB_INIT("TABLES", 0);  // for TearDown
+  user_ = DB_INIT("TABLES", K8Init_SingleUser);  // for TearDown
   ASSERT_NE(user_, 0);
 }
 
@@ -219,8 +219,8 @@ class DamagedWidthTest : public TablesTest {
     fs::remove(Path("DAMAGED.SC"));
     const K8CAT catalog = DB_CREATECATALOG(user_, "DATA", Path("DAMAGED.SC").c_str());
     const K8TDEF people = Table(catalog, "People", "PEOPLE.DBF", "PEOP");
-    Column(people, "ID", kCharacter, 6);
-    Column(people, "NAME", kCharacter, nameWidth);
+    Column(people, "ID", K8Column_Character, 6);
+    Column(people, "NAME", K8Column_Character, nameWidth);
     ASSERT_EQ(DB_DEFINEPK(user_, people, "ID"), 1);
     ASSERT_EQ(DB_WRITECATALOG(user_, catalog), 1) << Joined(TakeMessages());
     fs::copy_file(Path("DAMAGED.SC"), Path("DATA.SC"), fs::copy_options::overwrite_existing);
@@ -235,8 +235,8 @@ class DamagedWidthTest : public TablesTest {
 TEST_F(DamagedWidthTest, AColumnNarrowerOrWiderThanItsFieldRefusesTheTable) {
   MakeCatalog([&](K8CAT catalog) {
     const K8TDEF people = Table(catalog, "People", "PEOPLE.DBF", "PEOP");
-    Column(people, "ID", kCharacter, 6);
-    Column(people, "NAME", kCharacter, 10);
+    Column(people, "ID", K8Column_Character, 6);
+    Column(people, "NAME", K8Column_Character, 10);
     ASSERT_EQ(DB_DEFINEPK(user_, people, "ID"), 1);
   });
   const K8TABLE people = DB_OPENTABLE(user_, "People");

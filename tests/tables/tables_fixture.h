@@ -38,25 +38,14 @@ inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
                               std::istreambuf_iterator<char>());
 }
 
-// Column types as callers pass them.
-enum ColumnCode : int16_t {
-  kCharacter = 1,
-  kNumeric = 2,
-  kDate = 3,
-  kAutoKey = 4,
-  kMemo = 5,
-  kLogical = 6,
-  kBinary = 7,
-};
-
-constexpr uint16_t kNdxDbase3 = 0x0102;
-constexpr uint16_t kNdxDbase4 = 0x0105;
+constexpr uint16_t kNdxDbase3 = K8Format_dBase3 | K8Format_NDX;
+constexpr uint16_t kNdxDbase4 = K8Format_dBase4 | K8Format_NDX;
 
 class TablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
-    user_ = DB_INIT("TABLES", 0);
+    user_ = DB_INIT("TABLES", K8Init_SingleUser);
     ASSERT_NE(user_, 0);
     DB_SETWARNINGPROC(user_, &RecordWarnings);
     ReportedMessages().clear();
@@ -122,13 +111,13 @@ class TablesTest : public ::testing::Test {
   void MakePeopleCatalog(uint16_t format = kNdxDbase3) {
     MakeCatalog([&](K8CAT catalog) {
       const K8TDEF people = Table(catalog, "People", "PEOPLE.DBF", "PEOP", format);
-      Column(people, "ID", kCharacter, 6);
-      Column(people, "NAME", kCharacter, 20);
-      Column(people, "AGE", kNumeric, 6, 1);
-      Column(people, "BORN", kDate);
-      Column(people, "ACTIVE", kLogical, 0, 0, "N");
-      Column(people, "CITY", kCharacter, 12, 0, "Paris");
-      Column(people, "NOTES", kMemo);
+      Column(people, "ID", K8Column_Character, 6);
+      Column(people, "NAME", K8Column_Character, 20);
+      Column(people, "AGE", K8Column_Numeric, 6, 1);
+      Column(people, "BORN", K8Column_Date);
+      Column(people, "ACTIVE", K8Column_Logical, 0, 0, "N");
+      Column(people, "CITY", K8Column_Character, 12, 0, "Paris");
+      Column(people, "NOTES", K8Column_Memo);
       ASSERT_EQ(DB_DEFINEPK(user_, people, "ID"), 1);
       ASSERT_EQ(DB_DEFINEINDEX(user_, people, "NAME + CITY"), 1);
       ASSERT_EQ(DB_DEFINEINDEX(user_, people, "AGE"), 1);

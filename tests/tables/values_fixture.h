@@ -33,17 +33,17 @@ class ValuesTest : public TablesTest {
   void MakeItemsCatalog(uint16_t format) {
     MakeCatalog([&](K8CAT catalog) {
       const K8TDEF items = Table(catalog, "Items", "ITEMS.DBF", "ITEM", format);
-      Column(items, "CODE", kCharacter, 6);
-      Column(items, "LABEL", kCharacter, 10, 0, "none");
-      Column(items, "QTY", kNumeric, 8, 2);
-      Column(items, "COUNT", kNumeric, 12, 0);
-      Column(items, "DUE", kDate);
-      Column(items, "OPENED", kDate, 0, 0, "19990101");
-      Column(items, "FLAG", kLogical, 0, 0, "Y");
-      Column(items, "NOTE", kMemo, 0, 0, "memo default");
-      Column(items, "KEY1", kAutoKey, 6);
-      Column(items, "KEY2", kAutoKey, 6);
-      Column(items, "BLOB", kBinary);
+      Column(items, "CODE", K8Column_Character, 6);
+      Column(items, "LABEL", K8Column_Character, 10, 0, "none");
+      Column(items, "QTY", K8Column_Numeric, 8, 2);
+      Column(items, "COUNT", K8Column_Numeric, 12, 0);
+      Column(items, "DUE", K8Column_Date);
+      Column(items, "OPENED", K8Column_Date, 0, 0, "19990101");
+      Column(items, "FLAG", K8Column_Logical, 0, 0, "Y");
+      Column(items, "NOTE", K8Column_Memo, 0, 0, "memo default");
+      Column(items, "KEY1", K8Column_AutoKey, 6);
+      Column(items, "KEY2", K8Column_AutoKey, 6);
+      Column(items, "BLOB", K8Column_Binary);
       ASSERT_EQ(DB_DEFINEPK(user_, items, "CODE"), 1);
     });
   }

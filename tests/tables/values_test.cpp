@@ -262,7 +262,7 @@ TEST_F(ValuesTest, DatesGoThroughTheDefaultFormat) {
   ASSERT_EQ(DB_PUTDATE(user_, items_, "DUE", "15/03/1994"), 1) << Joined(TakeMessages());
   EXPECT_FALSE(Unset("DUE"));
   EXPECT_EQ(Text(items_, "DUE"), "19940315");
-  char buffer[256] = {};
+  char buffer[K8Size_FormattedDate] = {};
   ASSERT_EQ(DB_GETDATE(user_, items_, "DUE", buffer), 1);
   EXPECT_STREQ(buffer, "15/03/1994");
   ASSERT_EQ(DB_GETFORMATTEDDATE(user_, items_, "DUE", "YY.MM.DD", buffer), 1);
@@ -284,7 +284,7 @@ TEST_F(ValuesTest, DatesGoThroughTheDefaultFormat) {
 
 TEST_F(ValuesTest, AStoredDateIsReadAsStoredAndZerosAreTheEmptyDate) {
   AddItem({{"CODE", "A1"}, {"DUE", "20000229"}});
-  char buffer[256] = {};
+  char buffer[K8Size_FormattedDate] = {};
   ASSERT_EQ(DB_GETDATE(user_, items_, "DUE", buffer), 1);
   EXPECT_STREQ(buffer, "20000229");
   // An empty date given to the data file is stored as zeros.

@@ -11,7 +11,8 @@ namespace {
 
 constexpr size_t kHistoryLimit = 1000;
 
-// The terminal in raw mode for as long as the object lives.
+// The terminal in raw mode for as long as the object lives. Switching waits for output to drain
+// but keeps unread input: keys typed ahead or pasted lines belong to the next line.
 class RawTerminal {
  public:
   RawTerminal() {
@@ -22,10 +23,10 @@ class RawTerminal {
     raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    ok_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0;
+    ok_ = tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0;
   }
   ~RawTerminal() {
-    if (ok_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+    if (ok_) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
   }
   RawTerminal(const RawTerminal&) = delete;
   RawTerminal& operator=(const RawTerminal&) = delete;

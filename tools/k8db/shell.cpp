@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "command_text.h"
-#include "platform/controls.h"
-#include "platform/window.h"
+#include "definition_text.h"
 
 namespace k8db_shell {
 namespace {
@@ -24,19 +23,6 @@ std::string Upper(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return text;
-}
-
-const char* TypeName(int type) {
-  switch (type) {
-    case K8Column_Character: return "Character";
-    case K8Column_Numeric: return "Numeric";
-    case K8Column_Date: return "Date";
-    case K8Column_AutoKey: return "AutoKey";
-    case K8Column_Memo: return "Memo";
-    case K8Column_Logical: return "Logical";
-    case K8Column_Binary: return "Binary";
-    default: return "?";
-  }
 }
 
 // The value of column position of the current row as text, without the padding of the field.
@@ -94,13 +80,36 @@ constexpr const char* kHelp =
     "  .check TABLE                      check the table's indexes against its rows\n"
     "  .reindex TABLE                    rebuild the table's index files\n"
     "  .pack TABLE                       remove deleted rows for good\n"
+    "  .createindex TABLE NAME COLUMNS   add an index for this session (built at the next use)\n"
+    "  .dropindex TABLE NAME             remove an index made by .createindex\n"
+    "A new catalog:\n"
+    "  .create FILE [NAME]               start defining a catalog (the file must not exist)\n"
+    "  .table TABLE FILE INDEX [dbase3|dbase4] [ndx|ntx]   a base table, its data file and the\n"
+    "                                    base name of its index files (up to 5 characters)\n"
+    "  .column TABLE COLUMN TYPE [WIDTH [DECIMALS]] [default VALUE]\n"
+    "                                    TYPE: character numeric date autokey memo logical binary\n"
+    "  .primary TABLE COLUMNS            the primary key (every base table needs one)\n"
+    "  .foreign TABLE COLUMNS references PARENT [update cascade|default|restrict]\n"
+    "           [delete cascade|default|restrict] [nulls]   a foreign key (rules: restrict)\n"
+    "  .index TABLE COLUMNS              an index\n"
+    "  .derived TABLE EXPRESSION         a derived table kept in the catalog\n"
+    "  .write                            write the catalog file and open it\n"
     "  .help, .quit\n";
 
 }  // namespace
 
 Shell::Shell(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
-Shell::~Shell() { CloseInstances(); }
+Shell::~Shell() {
+  CloseInstances();
+  // A definition never written leaves the empty file its start made: nothing of the user's.
+  if (definition_) {
+    std::error_code ec;
+    if (std::filesystem::file_size(definition_->file, ec) == 0 && !ec) {
+      std::filesystem::remove(definition_->file, ec);
+    }
+  }
+}
 
 bool Shell::Fail(const std::string& text) {
   err_ << "k8db: " << text << "\n";
@@ -182,7 +191,16 @@ bool Shell::Execute(const std::string& rawLine) {
     }
     return true;
   }
+  if (name == ".create") return Create(rest);
+  if (name == ".table") return DefineTable(rest);
+  if (name == ".column" || name == ".primary" || name == ".foreign" || name == ".index") {
+    return DefineOnTable(name, rest);
+  }
+  if (name == ".derived") return DefineDerived(rest);
+  if (name == ".write") return WriteDefinition();
   if (!NeedCatalog()) return false;
+  if (name == ".createindex") return CreateIndex(rest);
+  if (name == ".dropindex") return DropIndex(rest);
   if (name == ".tables") return Tables();
   if (name == ".columns") return Columns(rest);
   if (name == ".schema") return Schema();
@@ -204,24 +222,13 @@ bool Shell::Help() {
 }
 
 bool Shell::Tables() {
-  // The engine lists a catalog's tables into a list box; a hidden one serves here.
-  platform::HWND list = platform::CreateWindow("LISTBOX", "", 0, 0, 0, 100, 100, 0, 0, 0, nullptr);
-  if (!list) return Fail("cannot list the tables");
-  DB_LOADLISTBOX_TABLES(catalog_->name().c_str(), list);
-  TableText table{{"table", "kind"}, {}};
-  auto count = platform::SendMessage(list, platform::LB_GETCOUNT, 0, 0);
-  for (platform::LRESULT i = 0; i < count; ++i) {
-    auto length = platform::SendMessage(list, platform::LB_GETTEXTLEN, static_cast<platform::WPARAM>(i), 0);
-    std::string name(static_cast<size_t>(std::max<platform::LRESULT>(length, 0)) + 1, '\0');
-    platform::SendMessage(list, platform::LB_GETTEXT, static_cast<platform::WPARAM>(i),
-                          reinterpret_cast<platform::LPARAM>(name.data()));
-    name.resize(std::char_traits<char>::length(name.c_str()));
-    int16_t kind = 0;
-    DB_TABLETYPE(session_->handle().get(), name.c_str(), &kind);
-    table.rows.push_back({name, kind == K8Table_Derived ? "derived" : "base"});
+  auto tables = SchemaTables();
+  if (!tables) return false;
+  TableText text{{"table", "kind"}, {}};
+  for (const SchemaTable& table : *tables) {
+    text.rows.push_back({table.name, table.derived ? "derived" : "base"});
   }
-  platform::DestroyWindow(list);
-  WriteTable(out_, table, mode_);
+  WriteTable(out_, text, mode_);
   return true;
 }
 
@@ -233,26 +240,47 @@ bool Shell::Columns(const std::string& name) {
   if (!columns.ok()) return Report(columns.error());
   TableText text{{"column", "type", "width"}, {}};
   for (const k8db::ColumnInfo& column : *columns) {
-    text.rows.push_back({column.name, TypeName(column.type), std::to_string(column.width)});
+    text.rows.push_back({column.name, ColumnTypeName(column.type), std::to_string(column.width)});
   }
   WriteTable(out_, text, mode_);
   return true;
 }
 
-bool Shell::Schema() {
+std::optional<std::string> Shell::SchemaListing() {
   char pattern[] = "/tmp/k8db-schema-XXXXXX";
   int fd = mkstemp(pattern);
-  if (fd < 0) return Fail("cannot make a temporary file");
+  if (fd < 0) {
+    Fail("cannot make a temporary file");
+    return std::nullopt;
+  }
   close(fd);
   k8db::detail::BeginCall();
   bool written = DB_WRITESCHEMATEXTFILE(session_->handle().get(), catalog_->name().c_str(),
                                         pattern) != 0;
+  std::optional<std::string> listing;
   if (written) {
     std::ifstream in(pattern, std::ios::binary);
-    out_ << in.rdbuf();
+    std::stringstream text;
+    text << in.rdbuf();
+    listing = text.str();
+  } else {
+    Report(k8db::detail::Failure("DB_WRITESCHEMATEXTFILE"));
   }
   std::remove(pattern);
-  return written ? true : Report(k8db::detail::Failure("DB_WRITESCHEMATEXTFILE"));
+  return listing;
+}
+
+std::optional<std::vector<SchemaTable>> Shell::SchemaTables() {
+  auto listing = SchemaListing();
+  if (!listing) return std::nullopt;
+  return ReadSchemaListing(*listing);
+}
+
+bool Shell::Schema() {
+  auto listing = SchemaListing();
+  if (!listing) return false;
+  out_ << *listing;
+  return true;
 }
 
 bool Shell::Show(const std::string& text) {
@@ -379,28 +407,26 @@ bool Shell::Transfer(const std::string& arguments, bool import) {
   return Report(k8db::detail::Failure(import ? "DB_IMPORTASCII" : "DB_EXPORTASCII"));
 }
 
-// Every index the table can be ordered by on one or two of its columns must hold the same rows:
-// none missing, none twice. The indexes are compared with each other (the engine walks a table
-// through an index even in its default order), and the live rows with the records of the file.
+// Every index of the table (its primary key's, its foreign keys' and its own, as the schema
+// listing names them) must hold the same rows: none missing, none twice. The indexes are
+// compared with each other (the engine walks a table through an index even in its default
+// order), and the live rows with the records of the file. A key whose columns start a longer
+// index has no index of its own; the longer one is checked.
 bool Shell::Check(const std::string& name) {
   if (name.empty()) return Fail("usage: .check TABLE");
+  auto tables = SchemaTables();
+  if (!tables) return false;
+  const SchemaTable* listed = FindTable(*tables, name);
+  if (!listed) return Fail("no table " + name + " in the catalog");
+  if (listed->derived) return Fail(name + " is a derived table: it has no indexes of its own");
   k8db::Table* table = Instance(name);
   if (!table) return false;
-  auto columns = table->Columns();
-  if (!columns.ok()) return Report(columns.error());
   const K8USER user = session_->handle().get();
   const K8TABLE handle = table->handle().get();
-  std::vector<std::string> orders;
-  for (const auto& a : *columns) {
-    orders.push_back(a.name);
-    for (const auto& b : *columns) {
-      if (a.name != b.name) orders.push_back(a.name + " + " + b.name);
-    }
-  }
   DB_ENABLEERRORHANDLING(user, 0);
   std::vector<std::pair<std::string, std::multiset<std::string>>> walks;
   bool unreadable = false;
-  for (const std::string& order : orders) {
+  for (const std::string& order : KeyColumnLists(*listed)) {
     if (!DB_SETORDER(user, handle, order.c_str())) {
       DB_CLEARWARNINGS(user);
       continue;
@@ -430,11 +456,11 @@ bool Shell::Check(const std::string& name) {
          << " rows, or other rows than the table's\n";
   }
   size_t live = rows ? rows->size() : 0;
-  out_ << name << ": " << live << " rows, " << walks.size() << " indexes checked, " << faults
-       << (faults == 1 ? " fault" : " faults") << "\n";
+  out_ << listed->name << ": " << live << " rows, " << walks.size() << " indexes checked, "
+       << faults << (faults == 1 ? " fault" : " faults") << "\n";
   if (counted && static_cast<size_t>(records) > live) {
-    out_ << name << ": the file holds " << records << " records: deleted rows (.pack " << name
-         << "), or rows that no index holds\n";
+    out_ << listed->name << ": the file holds " << records << " records: deleted rows (.pack "
+         << listed->name << "), or rows that no index holds\n";
   }
   if (faults) return Fail("indexes of " + name + " do not match its rows (.reindex " + name + ")");
   return true;
@@ -449,6 +475,116 @@ bool Shell::Rebuild(const std::string& name, bool pack) {
                         : DB_REINDEX(session_->handle().get(), table->handle().get());
   if (result) return true;
   return Report(k8db::detail::Failure(pack ? "DB_PACK" : "DB_REINDEX"));
+}
+
+bool Shell::Create(const std::string& arguments) {
+  Split file = FirstWord(arguments);
+  if (file.word.empty()) return Fail("usage: .create FILE [NAME]");
+  if (definition_) return Fail("a catalog is being defined already (.write it first)");
+  std::error_code ec;
+  if (std::filesystem::exists(file.word, ec)) return Fail(file.word + " exists already");
+  std::string name = FirstWord(file.rest).word;
+  if (name.empty()) name = std::filesystem::path(file.word).stem().string();
+  // The engine writes a new catalog only to a full path.
+  const std::string path = std::filesystem::absolute(file.word, ec).string();
+  auto catalog = session_->CreateCatalog(name, path);
+  if (!catalog.ok()) return Report(catalog.error());
+  definition_.emplace(Definition{std::move(catalog).value(), path, name, {}});
+  return true;
+}
+
+bool Shell::NeedDefinition() {
+  if (definition_) return true;
+  return Fail("no catalog is being defined (.create FILE)");
+}
+
+k8db::TableDefinition* Shell::Defined(const std::string& table) {
+  auto it = definition_->tables.find(Upper(table));
+  if (it != definition_->tables.end()) return &it->second;
+  Fail("no table " + table + " in the new catalog (.table defines one)");
+  return nullptr;
+}
+
+bool Shell::DefineTable(const std::string& arguments) {
+  if (!NeedDefinition()) return false;
+  Split table = FirstWord(arguments);
+  Split file = FirstWord(table.rest);
+  Split index = FirstWord(file.rest);
+  if (index.word.empty()) return Fail("usage: .table TABLE FILE INDEX [dbase3|dbase4] [ndx|ntx]");
+  std::string error;
+  auto format = TableFormat(index.rest, &error);
+  if (!format) return Fail(error);
+  auto defined = definition_->catalog.Table(table.word, file.word, index.word, *format);
+  if (!defined.ok()) return Report(defined.error());
+  definition_->tables.insert_or_assign(Upper(table.word), std::move(defined).value());
+  return true;
+}
+
+bool Shell::DefineOnTable(const std::string& command, const std::string& arguments) {
+  if (!NeedDefinition()) return false;
+  Split table = FirstWord(arguments);
+  if (table.rest.empty()) return Fail("usage: " + command + " TABLE ... (.help shows the rest)");
+  k8db::TableDefinition* defined = Defined(table.word);
+  if (!defined) return false;
+  std::string error;
+  k8db::Status done;
+  if (command == ".column") {
+    auto spec = ParseColumnSpec(table.rest, &error);
+    if (!spec) return Fail(error);
+    done = defined->Column(spec->name, spec->type, spec->width, spec->decimals, spec->defaultValue);
+  } else if (command == ".foreign") {
+    auto spec = ParseForeignKey(table.rest, &error);
+    if (!spec) return Fail(error);
+    done = defined->ForeignKey(spec->columns, spec->parent, spec->options);
+  } else if (command == ".primary") {
+    done = defined->PrimaryKey(table.rest);
+  } else {
+    done = defined->Index(table.rest);
+  }
+  return done.ok() ? true : Report(done.error());
+}
+
+bool Shell::DefineDerived(const std::string& arguments) {
+  if (!NeedDefinition()) return false;
+  Split table = FirstWord(arguments);
+  if (table.rest.empty()) return Fail("usage: .derived TABLE EXPRESSION");
+  k8db::Status done = definition_->catalog.DerivedTable(table.word, table.rest);
+  return done.ok() ? true : Report(done.error());
+}
+
+bool Shell::WriteDefinition() {
+  if (!NeedDefinition()) return false;
+  k8db::Status written = definition_->catalog.Write();
+  if (!written.ok()) return Report(written.error());
+  Definition done = std::move(*definition_);
+  definition_.reset();
+  return OpenCatalog(done.file, done.name);
+}
+
+bool Shell::CreateIndex(const std::string& arguments) {
+  Split table = FirstWord(arguments);
+  Split index = FirstWord(table.rest);
+  if (index.rest.empty()) return Fail("usage: .createindex TABLE NAME COLUMNS");
+  instances_.erase(Upper(table.word));  // the engine adds indexes to closed tables only
+  k8db::detail::BeginCall();
+  if (DB_CREATEINDEX(session_->handle().get(), catalog_->name().c_str(), table.word.c_str(),
+                     index.word.c_str(), index.rest.c_str())) {
+    return true;
+  }
+  return Report(k8db::detail::Failure("DB_CREATEINDEX"));
+}
+
+bool Shell::DropIndex(const std::string& arguments) {
+  Split table = FirstWord(arguments);
+  Split index = FirstWord(table.rest);
+  if (index.word.empty() || !index.rest.empty()) return Fail("usage: .dropindex TABLE NAME");
+  instances_.erase(Upper(table.word));
+  k8db::detail::BeginCall();
+  if (DB_DROPINDEX(session_->handle().get(), catalog_->name().c_str(), table.word.c_str(),
+                   index.word.c_str())) {
+    return true;
+  }
+  return Report(k8db::detail::Failure("DB_DROPINDEX"));
 }
 
 bool Shell::Statement(const std::string& line) {

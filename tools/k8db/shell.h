@@ -6,8 +6,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "k8db.hpp"
+#include "schema_text.h"
 #include "table_text.h"
 
 namespace k8db_shell {
@@ -36,7 +38,23 @@ class Shell {
   k8db::Table* Instance(const std::string& table);
   void CloseInstances();
 
+  // The schema listing of the open catalog, as the engine writes it.
+  std::optional<std::string> SchemaListing();
+  std::optional<std::vector<SchemaTable>> SchemaTables();
+
   bool Help();
+  // A new catalog: .create, then .table/.column/.primary/.foreign/.index/.derived, then .write.
+  bool Create(const std::string& arguments);
+  bool NeedDefinition();
+  k8db::TableDefinition* Defined(const std::string& table);
+  bool DefineTable(const std::string& arguments);
+  // .column, .primary, .foreign and .index: one definition on a table of the new catalog.
+  bool DefineOnTable(const std::string& command, const std::string& arguments);
+  bool DefineDerived(const std::string& arguments);
+  bool WriteDefinition();
+  // Indexes added to or dropped from the open catalog for this session.
+  bool CreateIndex(const std::string& arguments);
+  bool DropIndex(const std::string& arguments);
   bool Tables();
   bool Columns(const std::string& table);
   bool Schema();
@@ -56,6 +74,14 @@ class Shell {
   std::optional<k8db::Session> session_;
   std::optional<k8db::Catalog> catalog_;
   std::map<std::string, k8db::Table> instances_;  // by upper-case table name
+
+  struct Definition {
+    k8db::CatalogDefinition catalog;
+    std::string file;
+    std::string name;
+    std::map<std::string, k8db::TableDefinition> tables;  // by upper-case table name
+  };
+  std::optional<Definition> definition_;
 };
 
 }  // namespace k8db_shell

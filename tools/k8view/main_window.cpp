@@ -322,7 +322,7 @@ bool StartProgram(std::string* problem) {
   Program& p = TheProgram();
   p.engine = BindEngine(problem);
   if (!p.engine) return false;
-  p.user = p.engine->DB_INIT(kUserId, 0);
+  p.user = p.engine->DB_INIT(kUserId, K8Init_SingleUser);
   if (!p.user) {
     *problem = "cannot start a session";
     return false;

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   if (ok && create) std::printf(".\n");
   if (ok && transfer) {
     db->DB_EXIT(user);
-    user = db->DB_INIT("MBXINIT", 0);
+    user = db->DB_INIT("MBXINIT", K8Init_SingleUser);
     ok = OpenExisting(*db, user, directory);
     if (!ok) problem = "cannot load and open " + mailbox::CatalogFileIn(directory);
   }

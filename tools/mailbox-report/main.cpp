@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mailbox-report: %s\n", problem.c_str());
     return 1;
   }
-  const K8USER user = db.DB_INIT("MBXREPT", 0);
+  const K8USER user = db.DB_INIT("MBXREPT", K8Init_SingleUser);
   if (!user) return 1;
   int status = 1;
   const std::string catalogFile = mailbox::CatalogFileIn(directory);

@@ -2,6 +2,7 @@
 // file is not changed; an added index file is built when the table is next opened.
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <utility>
 
 #include "catalog/catalog_lifecycle.h"
@@ -75,11 +76,26 @@ bool CreateIndex(Session& session, const TextArg& catalogName, const TextArg& ta
                             " is already open. An index can only be created on a closed table.");
     return false;
   }
+  // The numbers the indexes have, or (catalog not opened yet, numbers still 0) will get.
+  std::map<const Index*, int> numbersBefore;
+  for (size_t i = 0; i < table->indexes.size(); ++i) {
+    const Index* index = table->indexes[i];
+    numbersBefore[index] = index->number != 0 ? index->number : static_cast<int>(i) + 1;
+  }
   if (!DefineUserIndex(session, *table, *columns, *indexName)) {
     AddMessage(session, "Error in \"DB_CreateIndex\".");
     return false;
   }
   RenumberIndexes(*table);
+  // An index that is new or has a new number must not take over the file lying at its number:
+  // one left by an index an earlier session made, or another index's file before the numbers
+  // moved up after a DB_DROPINDEX. Without a file, it is built from the rows at the next opening.
+  for (const Index* index : table->indexes) {
+    auto before = numbersBefore.find(index);
+    if (before == numbersBefore.end() || before->second != index->number) {
+      platform::DosDelete(IndexFilePath(*table, index->number));
+    }
+  }
   return true;
 }
 
