@@ -87,8 +87,8 @@ class ScanWindowTest : public k8test::JournalTest {
     return names;
   }
   // The names a walk expects: the records 1..count, with the changes.
-  static std::vector<std::string> Expected(int count,
-                                           const std::vector<std::pair<int, std::string>>& changes) {
+  using Changes = std::vector<std::pair<int, std::string>>;
+  static std::vector<std::string> Expected(int count, const Changes& changes) {
     std::vector<std::string> names;
     for (int i = 1; i <= count; ++i) names.push_back(NameOf(i));
     for (const auto& [record, name] : changes) {
@@ -135,7 +135,7 @@ TEST_P(MidWalkChangeTest, TheRestOfTheWalkSeesTheChange) {
   }
   Walk(c.forward, kRecords * 2, &names);
 
-  const std::vector<std::pair<int, std::string>> changes = {
+  const Changes changes = {
       {nearAhead, "NearAhead"}, {farAhead, "FarAhead"}, {kRecords + 1, "Appended"}};
   std::vector<std::string> expected = Expected(kRecords + 1, changes);
   if (!c.forward) {

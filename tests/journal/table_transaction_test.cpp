@@ -324,7 +324,9 @@ TEST_F(TableTransactionTest, EveryEndGivesTheTableItsOwnHandleBack) {
     EXPECT_TRUE(table_->IsOpen());
     EXPECT_EQ(table_->position(), position);
     if (end == End::kCommit && !failCommit) names[round % 6] = "Round" + std::to_string(round);
-    for (int record = 1; record <= 6; ++record) EXPECT_EQ(NameOf(*table_, record), names[record - 1]);
+    for (int record = 1; record <= 6; ++record) {
+      EXPECT_EQ(NameOf(*table_, record), names[record - 1]);
+    }
   }
   // Outside a transaction the table writes to its file at once.
   Change(*table_, 6, "Direct");

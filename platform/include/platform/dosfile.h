@@ -112,8 +112,8 @@ K8_PLATFORM_API DosError DosDuplicate(DosHandle handle, DosHandle* out);
 // Reads at the handle's position; fewer bytes than asked (0 at the end) is not an error.
 K8_PLATFORM_API DosError DosRead(DosHandle handle, void* buffer, uint32_t count, uint32_t* done);
 // DosRead at a position, without moving the handle's position.
-K8_PLATFORM_API DosError DosReadAt(DosHandle handle, uint32_t position, void* buffer, uint32_t count,
-                                   uint32_t* done);
+K8_PLATFORM_API DosError DosReadAt(DosHandle handle, uint32_t position, void* buffer,
+                                   uint32_t count, uint32_t* done);
 // Writes at the handle's position. On failure *done tells how many bytes did reach the file.
 K8_PLATFORM_API DosError DosWrite(DosHandle handle, const void* buffer, uint32_t count,
                                   uint32_t* done);

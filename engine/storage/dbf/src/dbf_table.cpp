@@ -242,7 +242,9 @@ void DbfTable::ReadAt(uint32_t position, void* buffer, uint32_t count) {
   // What lies past the file's end as the window saw it is a short read, as from the disk.
   const uint64_t offset = at - static_cast<uint64_t>(windowStart_);
   const uint32_t available =
-      offset >= windowFill_ ? 0 : static_cast<uint32_t>(std::min<uint64_t>(count, windowFill_ - offset));
+      offset >= windowFill_
+          ? 0
+          : static_cast<uint32_t>(std::min<uint64_t>(count, windowFill_ - offset));
   std::memcpy(buffer, windowData_ + offset, available);
   SetLastTransferCount(available);
 }
@@ -273,7 +275,8 @@ bool DbfTable::FillWindow(uint32_t position, uint32_t count) {
       return false;
     }
     // The window starts small and doubles with each one the scan reads.
-    scanWindowSize_ = std::clamp<uint32_t>(scanWindowSize_ * 2, kFirstScanWindowSize, kReadAheadSize);
+    scanWindowSize_ =
+        std::clamp<uint32_t>(scanWindowSize_ * 2, kFirstScanWindowSize, kReadAheadSize);
     const uint32_t size = std::max<uint32_t>(1, scanWindowSize_ / recordLength_) * recordLength_;
     if (size < count) return false;
     if (scanAhead_.size() != size) scanAhead_.resize(size);

@@ -115,9 +115,9 @@ uint16_t Journal::Register(std::string_view name, PhysicalFile* owner) {
     return 0;
   }
   // An owner open in the engine's default mode lends its handle while its file still has its
-  // name: a close and a re-open in that mode at the end would give it the same. Otherwise the journal's record is opened before the
-  // owner's handle is closed, so a file that cannot be opened stays as it was, outside the
-  // journal.
+  // name: a close and a re-open in that mode at the end would give it the same. Otherwise the
+  // journal's record is opened before the owner's handle is closed, so a file that cannot be
+  // opened stays as it was, outside the journal.
   const uint8_t mode = owner != nullptr ? owner->openMode() : Engine().defaultOpenMode;
   bool named = false;
   if (owner != nullptr && owner->IsOpen() && mode == Engine().defaultOpenMode &&
