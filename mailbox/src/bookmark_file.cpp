@@ -317,8 +317,17 @@ std::string EscapeHtml(const std::string& ansi) {
 
 int InternetTypeOfLink(std::string_view link, std::string* address) {
   for (const LinkKind& kind : kLinkKinds) {
-    if (!StartsWithNoCase(link, kind.prefix) || link.size() == kind.prefix.size()) continue;
-    *address = std::string(kind.prefixKept ? link : link.substr(kind.prefix.size()));
+    if (!StartsWithNoCase(link, kind.prefix)) continue;
+    // "mailto: ann@example.org": the address does not begin with the blank; nor, where the
+    // scheme is taken off, with the scheme again (written back it would lose it).
+    std::string_view rest = link.substr(kind.prefix.size());
+    for (bool again = true; again;) {
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+      again = !kind.prefixKept && StartsWithNoCase(rest, kind.prefix);
+      if (again) rest.remove_prefix(kind.prefix.size());
+    }
+    if (rest.empty()) continue;
+    *address = std::string(kind.prefixKept ? link : rest);
     return kind.internetType;
   }
   return 0;

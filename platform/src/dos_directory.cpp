@@ -58,6 +58,17 @@ DosError DosDelete(const std::string& path) {
   return dos::kOk;
 }
 
+DosError DosFlushDirectory(const std::string& path) {
+  std::string directory, name;
+  dosfs::SplitHostPath(HostPath(path), &directory, &name);
+  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return ErrorForPath(errno, directory);
+  const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+  const int error = errno;
+  close(fd);
+  return synced ? dos::kOk : dosfs::ErrorFromErrno(error, dosfs::IoContext::kWrite);
+}
+
 DosError DosRename(const std::string& from, const std::string& to) {
   const std::string source = HostPath(from);
   struct stat sourceStat;

@@ -54,5 +54,7 @@ DosError AcquireShareMode(int fd, uint8_t access, uint8_t sharing, bool fileRead
 // whether fd was opened for writing (the host allows exclusive locks only then).
 DosError LockByteRange(int fd, bool fdWritable, uint64_t start, uint64_t length);
 DosError UnlockByteRange(int fd, uint64_t start, uint64_t length);
+// The coordination byte at start: kind 0 gives it back, 1 shared, 2 exclusive (RegionLock).
+DosError LockRegionByte(int fd, uint64_t start, uint8_t kind);
 
 }  // namespace platform::dosfs

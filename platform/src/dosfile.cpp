@@ -49,6 +49,7 @@ struct FileLayerState {
   int writesBeforeFault = -1;        // -1: no fault injected
   DosError faultError = dos::kDiskFull;
   int faultsLeft = -1;               // writes still to fail; -1: every one until cleared
+  bool regionLocksIgnored = false;
 };
 
 FileLayerState& State() {
@@ -365,6 +366,17 @@ DosError DosUnlock(DosHandle handle, uint32_t start, uint32_t length) {
   });
 }
 
+DosError DosLockRegion(DosHandle handle, uint64_t start, RegionLock kind) {
+  constexpr uint64_t kFirstRegion = uint64_t{1} << 33;
+  constexpr uint64_t kSharingBytes = uint64_t{1} << 62;
+  if (start < kFirstRegion || start >= kSharingBytes) return dos::kInvalidParameter;
+  return WithHandle(handle, [&](FileLayerState& state, HandleEntry& entry) {
+    if (state.regionLocksIgnored) return dos::kOk;
+    if (kind == RegionLock::kExclusive && !entry.file->hostWritable) return dos::kAccessDenied;
+    return dosfs::LockRegionByte(entry.fd, start, static_cast<uint8_t>(kind));
+  });
+}
+
 DosError DosGetFileTime(DosHandle handle, uint16_t* dosDate, uint16_t* dosTime) {
   return WithHandle(handle, [&](FileLayerState&, HandleEntry& entry) {
     struct stat st;
@@ -395,6 +407,12 @@ void SetWriteFaultAfter(int writesBeforeFailure, DosError error, int failingWrit
   state.writesBeforeFault = writesBeforeFailure < 0 ? -1 : writesBeforeFailure;
   state.faultError = error;
   state.faultsLeft = failingWrites > 0 ? failingWrites : -1;
+}
+
+void SetRegionLocksIgnored(bool ignored) {
+  FileLayerState& state = State();
+  std::lock_guard<std::mutex> guard(state.mutex);
+  state.regionLocksIgnored = ignored;
 }
 
 }  // namespace platform

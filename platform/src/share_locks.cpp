@@ -146,4 +146,14 @@ DosError UnlockByteRange(int fd, uint64_t start, uint64_t length) {
   return ErrorFromErrno(errno);
 }
 
+DosError LockRegionByte(int fd, uint64_t start, uint8_t kind) {
+  static constexpr short kTypes[] = {F_UNLCK, F_RDLCK, F_WRLCK};
+  if (kind > 2) return dos::kInvalidParameter;
+  // The host converts a lock the same open file description holds on the byte.
+  if (LockCall(fd, F_OFD_SETLK, kTypes[kind], static_cast<off_t>(start), 1, nullptr) == 0) {
+    return dos::kOk;
+  }
+  return IsConflict(errno) ? dos::kLockViolation : ErrorFromErrno(errno);
+}
+
 }  // namespace platform::dosfs

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,6 +18,8 @@ namespace {
 using k8::query::FormatReal48;
 using k8::query::ParseReal48;
 using k8::query::Real48;
+using k8::query::Real48Max;
+using k8::query::Real48MinPositive;
 using Bytes = std::vector<int>;
 
 Bytes BytesOf(const Real48& value) { return Bytes(value.Bytes().begin(), value.Bytes().end()); }
@@ -274,6 +277,37 @@ TEST(Real48Test, RoundingToAnIntegerTakesHalvesAwayFromZero) {
   EXPECT_EQ(k8::query::RoundToInteger(*Real48::FromDouble(2.4999)), 2.0);
   EXPECT_EQ(k8::query::RoundToInteger(*Real48::FromDouble(-0.4)), 0.0);
   EXPECT_EQ(k8::query::RoundToInteger(Real48()), 0.0);
+}
+
+// Nearest gives the double of FromDouble's value, or nothing where FromDouble gives nothing:
+// at the ties, the carries into the exponent, both ends of the range, below it and beyond it.
+TEST(Real48Test, NearestIsTheDoubleOfTheRoundedValue) {
+  const double kTie = std::ldexp(1.0, -40);  // half a unit of the 40th bit of 1.0
+  std::vector<double> values = {
+      0.0, -0.0, 1.0, -1.0, 0.1, 123456.78, 1234567890.001, 1234567890.0015, -98765.4321,
+      1.0 + kTie, 1.0 + 3 * kTie, 1.0 + kTie + std::ldexp(1.0, -52),  // ties and just above
+      2.0 - kTie, 2.0 - std::ldexp(1.0, -53),  // carries out of the fraction
+      Real48Max(), -Real48Max(), Real48Max() * (1 + kTie), Real48Max() * 2,
+      Real48MinPositive(), Real48MinPositive() / 2, Real48MinPositive() / 3,
+      Real48MinPositive() * (1 + 3 * kTie), std::ldexp(1.0, 125), std::ldexp(1.0, 126),
+      std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+      std::numeric_limits<double>::quiet_NaN()};
+  std::mt19937_64 random(20270101);
+  for (int i = 0; i < 200000; ++i) {
+    // Any bit pattern of a double, and decimals as numeric fields hold them.
+    values.push_back(std::bit_cast<double>(random()));
+    values.push_back(static_cast<double>(static_cast<int64_t>(random() % 2000000000001) -
+                                         1000000000000) / 1000.0);
+  }
+  for (double value : values) {
+    const std::optional<Real48> rounded = Real48::FromDouble(value);
+    const std::optional<double> nearest = Real48::Nearest(value);
+    ASSERT_EQ(nearest.has_value(), rounded.has_value()) << value;
+    if (!rounded) continue;
+    EXPECT_EQ(std::bit_cast<uint64_t>(*nearest), std::bit_cast<uint64_t>(rounded->ToDouble()))
+        << std::hexfloat << value;
+  }
 }
 
 }  // namespace

@@ -138,10 +138,12 @@ class DurabilityTest : public ::testing::Test {
   }
 
   // A fresh copy of the ready database in its own directory.
-  std::string FreshCopy() {
+  std::string FreshCopy() { return CopyOf(base_->path()); }
+  // A copy of the database in `source` in its own directory.
+  std::string CopyOf(const std::string& source) {
     copies_.emplace_back(std::make_unique<TempDir>());
     const std::string dir = copies_.back()->path();
-    std::filesystem::copy(base_->path(), dir, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(source, dir, std::filesystem::copy_options::recursive);
     return dir;
   }
   static DirectoryBytes BaseBytes() { return ReadDirectory(base_->path()); }

@@ -4,6 +4,8 @@
 //                       catalog or the table does not open (the messages on standard error)
 //   commit DIR NAME     one transaction that gives every row the name NAME, then answers 0
 //   restructure DIR     writes the catalog with People's extra column and opens it (restructure)
+//   delete-thirds DIR   deletes every third row (one transaction), then answers 0
+//   pack DIR            packs People, then answers 0
 //   hold DIR            opens the catalog and the table, prints "open", and keeps them open
 //                       until it is killed; answers 2 when the opening is refused
 #include <unistd.h>
@@ -64,6 +66,37 @@ int Restructure(const std::string& dir) {
   return 0;
 }
 
+int DeleteThirds(const std::string& dir) {
+  const K8USER user = Start();
+  if (!k8test::LoadAndOpen(user, dir)) return 2;
+  const K8TABLE people = DB_OPENTABLE(user, "People");
+  if (people == 0 || DB_BEGINWORK(user) != 1) return 2;
+  uint8_t found = 0;
+  int row = 0;
+  for (DB_GETFIRSTROW(user, people, &found); found; ++row) {
+    if (row % 3 == 0) {
+      if (DB_DELETEROW(user, people, &found) != 1) return 3;
+    } else {
+      DB_GETNEXTROW(user, people, &found);
+    }
+  }
+  if (DB_COMMITWORK(user) != 1) return 3;
+  DB_EXIT(user);
+  return 0;
+}
+
+int Pack(const std::string& dir) {
+  const K8USER user = Start();
+  if (!k8test::LoadAndOpen(user, dir)) return 2;
+  const K8TABLE people = DB_OPENTABLE(user, "People");
+  if (people == 0) return 2;
+  std::cout << "writing" << std::endl;
+  if (DB_PACK(user, people) != 1) return 3;
+  std::cout << "packed" << std::endl;
+  DB_EXIT(user);
+  return 0;
+}
+
 int Hold(const std::string& dir) {
   const K8USER user = Start();
   if (!k8test::LoadAndOpen(user, dir) || DB_OPENTABLE(user, "People") == 0) return 2;
@@ -81,5 +114,7 @@ int main(int argc, char** argv) {
   if (mode == "commit" && argc >= 4) return Commit(dir, argv[3]);
   if (mode == "restructure") return Restructure(dir);
   if (mode == "hold") return Hold(dir);
+  if (mode == "delete-thirds") return DeleteThirds(dir);
+  if (mode == "pack") return Pack(dir);
   return 64;
 }

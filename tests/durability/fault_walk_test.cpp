@@ -18,6 +18,11 @@ struct Operation {
   bool oldStateOnFailure;
   // Runs in the session on the copy; answers the operation's success.
   std::function<bool(K8USER user, K8TABLE people, const std::string& dir)> run;
+  // Runs first in a session of its own, without faults (none when empty): the old state is
+  // the files after it.
+  std::function<bool(K8USER user, K8TABLE people)> prepare = {};
+  // The operation may rewrite its files with the bytes they had (a re-index of sound indexes).
+  bool mayChangeNothing = false;
 };
 
 bool Position(K8USER user, K8TABLE people, int row) {
@@ -65,15 +70,36 @@ const Operation kOperations[] = {
        // The new catalog file is written before the faults begin (RunWithFault).
        return LoadAndOpen(user, dir);
      }},
-    // Pack, re-index and import join this list with their own work.
+    {"Pack", true, false,
+     [](K8USER user, K8TABLE people, const std::string&) { return DB_PACK(user, people) == 1; },
+     [](K8USER user, K8TABLE people) {
+       // Rows with memos of their own go, from the start, the middle and the end.
+       for (int row : {1, 12, 13, 30}) {
+         uint8_t next = 0;
+         if (!Position(user, people, row) || DB_DELETEROW(user, people, &next) != 1) return false;
+       }
+       return true;
+     }},
+    {"Reindex", true, false,
+     [](K8USER user, K8TABLE people, const std::string&) {
+       return DB_REINDEX(user, people) == 1;
+     },
+     {}, true},
 };
 
 class FaultWalkTest : public DurabilityTest, public ::testing::WithParamInterface<Operation> {
  protected:
   // Runs the operation on a fresh copy with the n-th write failing (n = -1: none) and answers
   // whether it succeeded; the session is ended afterwards.
-  bool RunWithFault(const Operation& op, int n, std::string* dir, int failingWrites = 1) {
+  bool RunWithFault(const Operation& op, int n, std::string* dir, int failingWrites = 1,
+                    DirectoryBytes* old = nullptr) {
     *dir = FreshCopy();
+    if (op.prepare) {
+      StartSession(*dir, true);
+      EXPECT_TRUE(op.prepare(user_, people_)) << Warnings();
+      EndSession();
+    }
+    if (old != nullptr) *old = ReadDirectory(*dir);
     StartSession(*dir, op.openTable);
     if (std::string(op.name) == "Restructure") {
       DB_UNLOADCATALOG(user_, kCatalogName);
@@ -91,15 +117,17 @@ class FaultWalkTest : public DurabilityTest, public ::testing::WithParamInterfac
 TEST_P(FaultWalkTest, EveryFailedWriteLeavesTheOldOrTheNewState) {
   const Operation& op = GetParam();
   std::string dir;
-  ASSERT_TRUE(RunWithFault(op, -1, &dir));
+  DirectoryBytes before;
+  ASSERT_TRUE(RunWithFault(op, -1, &dir, 1, &before));
   ASSERT_EQ(RunHelper("probe " + dir).exitCode, 0);
   const DirectoryBytes after = ReadDirectory(dir);
-  DirectoryBytes before = BaseBytes();
   if (std::string(op.name) == "Restructure") {
     // The old state has the new catalog file already (it is written before the faults).
     before["DATA.SC"] = after.at("DATA.SC");
   }
-  ASSERT_NE(Differences(before, after), "") << "the operation changed nothing";
+  if (!op.mayChangeNothing) {
+    ASSERT_NE(Differences(before, after), "") << "the operation changed nothing";
+  }
   int failures = 0;
   for (int n = 0; n < 1000; ++n) {
     const bool ok = RunWithFault(op, n, &dir);
@@ -155,6 +183,130 @@ TEST_F(DurabilityTest, EveryAcknowledgedRowStays) {
   EXPECT_NE(summary.find("rows " + std::to_string(acknowledged.size()) + " "), std::string::npos)
       << summary;
   EXPECT_NE(summary.find(expected), std::string::npos) << summary;
+}
+
+}  // namespace
+}  // namespace k8test
+
+namespace k8test {
+namespace {
+
+// The rows a probe prints after its first line.
+std::string RowsOf(const std::string& probeOutput) {
+  const size_t end = probeOutput.find('\n');
+  if (end == std::string::npos) return std::string();
+  std::string rows = probeOutput.substr(end);
+  while (!rows.empty() && rows.back() == '\n') rows.pop_back();
+  return rows;
+}
+
+std::string ProbeRow(int i, const std::string& name) {
+  return "\n" + RowId(i) + "|" + name + "|" + kCities[i % 5] + "|note " + std::to_string(i) + "|?";
+}
+
+// An import stops at the first row it cannot add and keeps the rows added before it: with the
+// n-th write failing, a new process finds the old rows and the first k imported ones, for some
+// k, and the table consistent.
+TEST_F(DurabilityTest, AFailedImportKeepsTheRowsAddedBeforeIt) {
+  constexpr int kImported = 4;
+  std::string oldRows;
+  for (int i = 1; i <= kRows; ++i) oldRows += ProbeRow(i, "OLD");
+  std::vector<std::string> acceptable = {oldRows};
+  std::string lines;
+  for (int k = 1; k <= kImported; ++k) {
+    const int i = kRows + k;
+    acceptable.push_back(acceptable.back() + ProbeRow(i, "IMPORTED"));
+    lines += RowId(i) + ",IMPORTED," + kCities[i % 5] + ",note " + std::to_string(i) + "\r\n";
+  }
+  int failures = 0;
+  for (int n = 0; n < 1000; ++n) {
+    const std::string dir = FreshCopy();
+    const std::string file = dir + "/ROWS.TXT";
+    std::ofstream(file, std::ios::binary) << lines;
+    StartSession(dir);
+    platform::SetWriteFaultAfter(n, platform::dos::kDiskFull, 1);
+    const bool ok = DB_IMPORTASCIIDELIMITED(user_, people_, ',', file.c_str()) == 1;
+    platform::SetWriteFaultAfter(-1);
+    EndSession();
+    const HelperRun probe = RunHelper("probe " + dir);
+    ASSERT_EQ(probe.exitCode, 0) << "write " << n << ": " << probe.output.substr(0, 2000);
+    const std::string rows = RowsOf(probe.output);
+    const auto found = std::find(acceptable.begin(), acceptable.end(), rows);
+    ASSERT_NE(found, acceptable.end()) << "write " << n << ": " << probe.output;
+    if (ok) {
+      EXPECT_EQ(rows, acceptable.back()) << "write " << n;
+      break;
+    }
+    ++failures;
+  }
+  EXPECT_GT(failures, 0);
+}
+
+}  // namespace
+}  // namespace k8test
+
+namespace k8test {
+namespace {
+
+bool HasFileEndingIn(const std::string& dir, const std::string& ending) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() >= ending.size() &&
+        name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A pack whose packed copies could not all be written back: the session is told, a second pack
+// is refused (it would replace the record naming the files still to be completed), and the next
+// opening completes the first: the packed table, its record and copies gone.
+TEST_F(DurabilityTest, APackThatCouldNotWriteBackIsCompletedAtTheNextOpening) {
+  const auto deleteRows = [this] {
+    for (int row : {2, 9, 21}) {
+      uint8_t next = 0;
+      const std::string condition = "(ID = ^" + RowId(row) + "^)";
+      uint8_t found = 0;
+      ASSERT_EQ(DB_GETFIRSTROWWHERE(user_, people_, condition.c_str(), &found), 1);
+      ASSERT_EQ(DB_DELETEROW(user_, people_, &next), 1);
+    }
+  };
+  std::string packed;
+  {
+    const std::string dir = FreshCopy();
+    StartSession(dir);
+    deleteRows();
+    ASSERT_EQ(DB_PACK(user_, people_), 1) << Warnings();
+    EndSession();
+    const HelperRun probe = RunHelper("probe " + dir);
+    ASSERT_EQ(probe.exitCode, 0) << probe.output;
+    packed = probe.output;
+  }
+  bool leftRecord = false;
+  for (int n = 0; n < 300 && !leftRecord; ++n) {
+    const std::string dir = FreshCopy();
+    StartSession(dir);
+    deleteRows();
+    platform::SetWriteFaultAfter(n, platform::dos::kDiskFull, 1);
+    const bool ok = DB_PACK(user_, people_) == 1;
+    platform::SetWriteFaultAfter(-1);
+    // Failures before the record leave nothing to complete; the walk goes on past them (and
+    // past a write whose failure does not matter) to the writing back.
+    leftRecord = !ok && HasFileEndingIn(dir, ".k8p");
+    if (!leftRecord) continue;
+    Warnings();
+    EXPECT_EQ(DB_PACK(user_, people_), 0);
+    EXPECT_NE(Warnings().find("it is completed when the catalog is opened next."),
+              std::string::npos);
+    EndSession();
+    const HelperRun probe = RunHelper("probe " + dir);
+    EXPECT_EQ(probe.exitCode, 0) << "write " << n << ": " << probe.output;
+    EXPECT_EQ(probe.output, packed) << "write " << n;
+    EXPECT_FALSE(HasFileEndingIn(dir, ".k8p"));
+    EXPECT_FALSE(HasFileEndingIn(dir, "k8Pak001.DBF"));
+  }
+  EXPECT_TRUE(leftRecord) << "no failed write fell in the writing back";
 }
 
 }  // namespace

@@ -74,14 +74,14 @@ namespace k8fuzz {
 
 // A small database for the text languages: CUSTOMER (CUST the key; NAME, CITY, AGE, BORN,
 // ACTIVE, NOTES) and ORDERS (ORDERNO the key, CUST referencing CUSTOMER, AMOUNT), a few rows
-// each, both open.
+// each, both open. The tables' format word chooses the data form and the index kind.
 class FuzzDatabase : public FuzzSession {
  public:
-  FuzzDatabase() {
+  explicit FuzzDatabase(uint16_t format = 0x0102) {
     const std::string file = Path("FUZZ.SC");
     const K8CAT catalog = DB_CREATECATALOG(user(), "FUZZ", file.c_str());
     const K8TDEF customer =
-        DB_DEFINETABLE(user(), catalog, "CUSTOMER", "CUSTOMER.DBF", "CUST", 0x0102, nullptr);
+        DB_DEFINETABLE(user(), catalog, "CUSTOMER", "CUSTOMER.DBF", "CUST", format, nullptr);
     int32_t id = 0;
     DB_DEFINECOLUMN(user(), customer, "CUST", 1, 6, 0, "", ++id);
     DB_DEFINECOLUMN(user(), customer, "NAME", 1, 20, 0, "", ++id);
@@ -93,7 +93,7 @@ class FuzzDatabase : public FuzzSession {
     DB_DEFINEPK(user(), customer, "CUST");
     DB_DEFINEINDEX(user(), customer, "NAME + CITY");
     const K8TDEF orders =
-        DB_DEFINETABLE(user(), catalog, "ORDERS", "ORDERS.DBF", "ORD", 0x0102, nullptr);
+        DB_DEFINETABLE(user(), catalog, "ORDERS", "ORDERS.DBF", "ORD", format, nullptr);
     DB_DEFINECOLUMN(user(), orders, "ORDERNO", 1, 6, 0, "", ++id);
     DB_DEFINECOLUMN(user(), orders, "CUST", 1, 6, 0, "", ++id);
     DB_DEFINECOLUMN(user(), orders, "AMOUNT", 2, 8, 2, "", ++id);
@@ -121,5 +121,46 @@ class FuzzDatabase : public FuzzSession {
   K8TABLE customer_ = 0;
   K8TABLE orders_ = 0;
 };
+
+}  // namespace k8fuzz
+
+#include "storage/dbf_table.h"
+#include "storage/index_files.h"
+#include "storage/table_file.h"
+
+namespace k8fuzz {
+
+// The index file targets: the input as FUZZ<extension> beside the fuzz database's CUSTOMER data
+// file (its tables closed), opened over it with the index kind, walked in key order both ways
+// (up to 200 keys) and searched.
+inline void WalkIndexFile(FuzzDatabase& database, uint16_t indexKind, const char* extension,
+                          const uint8_t* data, size_t size) {
+  static const bool tablesClosed = [&] {
+    DB_CLOSETABLE(database.user(), database.customer());
+    DB_CLOSETABLE(database.user(), database.orders());
+    return true;
+  }();
+  (void)tablesClosed;
+  const std::string index = database.Path("FUZZ");
+  WriteFile(index + extension, data, size);
+  std::unique_ptr<k8::DbfTable> table = k8::OpenTableFile(
+      database.user(), database.Path("CUSTOMER.DBF"), indexKind, k8::kOpenModeReadWrite);
+  if (!table) std::abort();
+  if (k8::OpenIndexes(*table, index) && k8::SetOrder(*table, 1)) {
+    int keys = 0;
+    for (k8::GoTop(*table); !k8::AtEnd(*table) && keys < 200; ++keys) {
+      if (!k8::Skip(*table, 1)) break;
+    }
+    keys = 0;
+    for (k8::GoBottom(*table); !k8::AtStart(*table) && keys < 200; ++keys) {
+      if (!k8::Skip(*table, -1)) break;
+    }
+    bool found = false;
+    k8::SeekKey(*table, "A1", &found);
+    k8::SeekKey(*table, std::string(300, 'z'), &found);
+  }
+  k8::CloseTableFile(table);
+  database.Clear();
+}
 
 }  // namespace k8fuzz

@@ -189,6 +189,13 @@ TEST(BookmarkFileTest, LinksAndAddressesOfEachType) {
       {"HTTPS://a.example/", 1, "HTTPS://a.example/"},
       {"gopher://g.example/", 2, "gopher://g.example/"},
       {"mailto:me@example.org", 3, "me@example.org"},
+      // The address does not keep the blank after the scheme (written back, a title made from
+      // it would lose the blank and differ).
+      {"mailto: me@example.org", 3, "me@example.org"},
+      {"news: comp.databases", 4, "comp.databases"},
+      {"mailto: ", 0, ""},
+      {"news:NEWS:comp.databases", 4, "comp.databases"},
+      {"mailto:mailto: me@example.org", 3, "me@example.org"},
       {"news:comp.databases", 4, "comp.databases"},
       {"ftp://f.example/", 5, "ftp://f.example/"},
       {"file:///etc/passwd", 0, ""},

@@ -13,18 +13,36 @@
 //   wait              prints "waiting" and reads a line from standard input
 //   increment:N:ROWS  N locked read-increment-write updates, over the rows C1 .. C<ROWS> in turn
 //   add:PREFIX:N      adds the rows PREFIX1 .. PREFIXN
+//   rename:IDS:N      N rounds of changing the indexed NAME of each row of IDS ("C1+C2") to
+//                     "<id>-<round>", one DB_UPDATEROW each; the result counts the updates
+//   txrename:IDS:N:K  the same, K rounds to a transaction (DB_BEGINWORK .. DB_COMMITWORK); the
+//                     result counts the updates of committed transactions
+//   txadd:PREFIX:N:K  adds PREFIX1 .. PREFIXN, K rows to a transaction; counts committed rows
+//   walk:ORDER:W:ROWS:IDS  walks the rows in the index ORDER (ID or NAME) from the first until it
+//                     has walked W times and seen ROWS rows in one walk (at most 300 walks); a
+//                     walk is bad when a call fails, or a settled row (one of IDS, or an added
+//                     row, whose NAME is its ID) comes twice, out of order or, for IDS, not at
+//                     all (in NAME order a renamed row may make the walk step back once), or
+//                     when it meets more than 4 x ROWS + 100 rows (it does not end). Prints "walks <n> bad <n> [<first bad walk>]"; the result is the
+//                     number of bad walks
+//   begin, commit     DB_BEGINWORK, DB_COMMITWORK
 //   close             DB_CLOSETABLE;  exit  DB_EXIT;  crash  ends the process without DB_EXIT
 //   deleteuser:NAME   DBNET_DELETEUSER
 // Message boxes are printed as "box [<caption>] <text>"; the engine's reports as "warning".
+// With NET_NO_WRITER_LOCK=1 in the environment the tables' writer locks are granted without
+// being taken, to show what they protect.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "K8DBN200.h"
+#include "platform/dosfile.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -36,16 +54,21 @@ std::string Printable(std::string text) {
   return text;
 }
 
+std::string Trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 void Say(const std::string& line) {
   std::cout << line << std::endl;
 }
 
 void Warning(const char* text) { Say("warning " + Printable(text ? text : "")); }
 
-std::vector<std::string> Split(const std::string& step) {
+std::vector<std::string> Split(const std::string& step, char separator = ':') {
   std::vector<std::string> parts;
   size_t start = 0;
-  for (size_t at; (at = step.find(':', start)) != std::string::npos; start = at + 1) {
+  for (size_t at; (at = step.find(separator, start)) != std::string::npos; start = at + 1) {
     parts.push_back(step.substr(start, at - start));
   }
   parts.push_back(step.substr(start));
@@ -76,6 +99,72 @@ struct Worker {
     std::string reference = id;
     reference.resize(4, ' ');
     return DB_GETROWBYREF(user, table, reference.c_str()) == 1;
+  }
+
+  // The row's NAME becomes "<id>-<round>".
+  bool Rename(const std::string& id, int round) {
+    if (!Position(id)) return false;
+    const std::string values = "NAME = ^" + id + "-" + std::to_string(round) + "^";
+    return DB_UPDATEROW(user, table, values.c_str()) == 1;
+  }
+
+  // Renames every row of ids for rounds first .. last; false at the first failure.
+  bool RenameRounds(const std::vector<std::string>& ids, int first, int last, int* done) {
+    for (int round = first; round <= last; ++round) {
+      for (const std::string& id : ids) {
+        if (!Rename(id, round)) return false;
+        ++*done;
+      }
+    }
+    return true;
+  }
+
+  bool Add(const std::string& id) {
+    const std::string values = "ID = ^" + id + "^, NAME = ^" + id + "^, COUNT = 0";
+    return DB_ADDROW(user, table, values.c_str()) == 1;
+  }
+
+  // One walk in the current order; the reason it is bad, empty when it is not. The settled rows
+  // (those of `settled`, and added rows, whose NAME is their ID) must each come, in the order
+  // of `column`. A row another process renames is read again under its lock and the walk goes
+  // on from its new place: in NAME order the walk may then step back and meet rows again.
+  std::string Walk(const char* column, const std::set<std::string>& settled, size_t most,
+                   size_t* rows) {
+    const bool byName = std::string(column) == "NAME";
+    *rows = 0;
+    std::set<std::string> all;
+    std::set<std::string> sinceStepBack;
+    std::string previous;
+    std::string previousSettled;
+    uint8_t found = 0;
+    if (DB_GETFIRSTROW(user, table, &found) != 1) return "first row failed";
+    while (found) {
+      char id[8] = {};
+      char name[16] = {};
+      if (DB_GETTEXT(user, table, "ID", id) != 1 || DB_GETTEXT(user, table, "NAME", name) != 1) {
+        return "reading a row failed";
+      }
+      const std::string key = Trimmed(id);
+      const std::string value = Trimmed(byName ? name : id);
+      if (value < previous) {
+        if (!byName) return value + " after " + previous;
+        sinceStepBack.clear();
+        previousSettled.clear();
+      }
+      previous = value;
+      if (settled.count(key) != 0 || key == Trimmed(name)) {
+        if (value < previousSettled) return value + " after " + previousSettled;
+        previousSettled = value;
+        if (!sinceStepBack.insert(key).second) return "row " + key + " twice";
+        all.insert(key);
+      }
+      if (++*rows > most) return "the walk does not end";
+      if (DB_GETNEXTROW(user, table, &found) != 1) return "next row failed";
+    }
+    for (const std::string& id : settled) {
+      if (all.count(id) == 0) return "row " + id + " missing";
+    }
+    return std::string();
   }
 
   // One locked read-increment-write of the counter row.
@@ -139,12 +228,74 @@ struct Worker {
       const int times = std::stoi(part.at(2));
       int done = 0;
       for (int i = 1; i <= times; ++i) {
-        const std::string id = part.at(1) + std::to_string(i);
-        const std::string values = "ID = ^" + id + "^, NAME = ^" + id + "^, COUNT = 0";
-        if (DB_ADDROW(user, table, values.c_str()) == 1) ++done;
+        if (Add(part.at(1) + std::to_string(i))) ++done;
       }
       return done;
     }
+    if (verb == "rename" || verb == "txrename") {
+      const std::vector<std::string> ids = Split(part.at(1), '+');
+      const int rounds = std::stoi(part.at(2));
+      const int perTransaction = verb == "txrename" ? std::stoi(part.at(3)) : rounds;
+      int done = 0;
+      for (int first = 1; first <= rounds; first += perTransaction) {
+        const int last = std::min(rounds, first + perTransaction - 1);
+        if (verb == "rename") {
+          if (!RenameRounds(ids, first, last, &done)) return done;
+          continue;
+        }
+        int inside = 0;
+        if (DB_BEGINWORK(user) != 1) return done;
+        if (!RenameRounds(ids, first, last, &inside) || DB_COMMITWORK(user) != 1) {
+          DB_ROLLBACKWORK(user);
+          return done;
+        }
+        done += inside;
+      }
+      return done;
+    }
+    if (verb == "txadd") {
+      const int rows = std::stoi(part.at(2));
+      const int perTransaction = std::stoi(part.at(3));
+      int done = 0;
+      for (int first = 1; first <= rows; first += perTransaction) {
+        const int last = std::min(rows, first + perTransaction - 1);
+        if (DB_BEGINWORK(user) != 1) return done;
+        bool ok = true;
+        for (int i = first; ok && i <= last; ++i) ok = Add(part.at(1) + std::to_string(i));
+        if (!ok || DB_COMMITWORK(user) != 1) {
+          DB_ROLLBACKWORK(user);
+          return done;
+        }
+        done += last - first + 1;
+      }
+      return done;
+    }
+    if (verb == "walk") {
+      const std::string& order = part.at(1);
+      const int walks = std::stoi(part.at(2));
+      const size_t rows = std::stoul(part.at(3));
+      const std::vector<std::string> ids = Split(part.at(4), '+');
+      const std::set<std::string> settled(ids.begin(), ids.end());
+      if (DB_SETORDER(user, table, order.c_str()) != 1) {
+        Say("walks 0 bad 1 setting the order failed");
+        return 1;
+      }
+      int walked = 0;
+      int bad = 0;
+      std::string firstBad;
+      for (size_t most = 0; walked < 300 && (walked < walks || most < rows); ++walked) {
+        size_t seen = 0;
+        // A walk can step back only as often as rows are renamed meanwhile.
+        const std::string fault = Walk(order.c_str(), settled, 4 * rows + 100, &seen);
+        most = std::max(most, seen);
+        if (fault.empty()) continue;
+        if (bad++ == 0) firstBad = fault;
+      }
+      Say("walks " + std::to_string(walked) + " bad " + std::to_string(bad) + " " + firstBad);
+      return bad;
+    }
+    if (verb == "begin") return DB_BEGINWORK(user);
+    if (verb == "commit") return DB_COMMITWORK(user);
     if (verb == "close") return DB_CLOSETABLE(user, table);
     if (verb == "exit") return DB_EXIT(user);
     if (verb == "crash") _exit(9);
@@ -162,6 +313,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::SetMessageBoxHook(&AnswerBox);
+  if (const char* off = std::getenv("NET_NO_WRITER_LOCK"); off != nullptr && off[0] == '1') {
+    platform::SetRegionLocksIgnored(true);
+  }
   Worker worker{argv[1], argv[2], argv[3]};
   for (int i = 4; i < argc; ++i) {
     const int result = worker.Run(argv[i]);

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "K8DBN200.h"
@@ -120,6 +121,38 @@ class NetworkTest : public ::testing::Test {
     }
     DB_EXIT(user);
     return counts;
+  }
+
+  // (ID, NAME) of every row in the walk of the order (nullptr: record order), in walk order.
+  std::vector<std::pair<std::string, std::string>> RowsWalked(const char* order) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    const K8USER user = DB_INIT("READER", 0);
+    EXPECT_NE(user, 0);
+    DB_SETWARNINGPROC(user, &RecordWarnings);
+    const std::string file = database_.file("COUNT.SC");
+    EXPECT_EQ(DB_LOADCATALOG(user, "COUNT", file.c_str()), 1);
+    EXPECT_EQ(DB_OPENCATALOG(user, "COUNT"), 1);
+    const K8TABLE table = DB_OPENTABLE(user, "Counters");
+    if (order != nullptr) {
+      EXPECT_EQ(DB_SETORDER(user, table, order), 1);
+    }
+    uint8_t found = 0;
+    DB_GETFIRSTROW(user, table, &found);
+    while (found) {
+      char id[8] = {};
+      char name[16] = {};
+      DB_GETTEXT(user, table, "ID", id);
+      DB_GETTEXT(user, table, "NAME", name);
+      rows.emplace_back(Trimmed(id), Trimmed(name));
+      DB_GETNEXTROW(user, table, &found);
+    }
+    DB_EXIT(user);
+    return rows;
+  }
+
+  static std::string Trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
   }
 
   WorkerProcess* Start(const std::string& userId, const std::vector<std::string>& steps) {

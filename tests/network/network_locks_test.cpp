@@ -2,6 +2,8 @@
 // DBNET_INIT and the other exports answer to bad input: sessions of this process, which the
 // control files keep apart as they keep processes apart.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -83,17 +85,63 @@ TEST_F(NetworkTest, BadUserIdsAreRefusedBeforeAnyFileIsTouched) {
   EXPECT_TRUE(std::filesystem::is_empty(control_.path()));
 }
 
+// The texts of the boxes a refused DBNET_INIT in the directory shows. Root writes into
+// read-only directories, so as root the start runs in a child process as the user nobody.
+std::vector<std::string> BoxesOfRefusedStart(const std::string& directory) {
+  auto start = [&] {
+    MessageBoxRecorder boxes;
+    std::vector<std::string> texts;
+    if (DBNET_INIT("ANN", directory.c_str(), 10) != 0) texts.push_back("started");
+    for (const platform::MessageBoxCall& box : boxes.boxes()) texts.push_back(box.text);
+    return texts;
+  };
+  if (geteuid() != 0) return start();
+  int channel[2];
+  if (pipe(channel) != 0) return {"no pipe"};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    constexpr uid_t kNobody = 65534;
+    if (setresgid(kNobody, kNobody, kNobody) != 0 || setresuid(kNobody, kNobody, kNobody) != 0) {
+      _exit(2);
+    }
+    std::string all;
+    for (const std::string& text : start()) all += text + '\0';
+    const bool written = write(channel[1], all.data(), all.size()) ==
+                         static_cast<ssize_t>(all.size());
+    _exit(written ? 0 : 3);
+  }
+  close(channel[1]);
+  std::string all;
+  char chunk[4096];
+  for (ssize_t n; (n = read(channel[0], chunk, sizeof chunk)) > 0;) all.append(chunk, n);
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {"the child failed"};
+  std::vector<std::string> texts;
+  for (size_t at = 0, end; (end = all.find('\0', at)) != std::string::npos; at = end + 1) {
+    texts.push_back(all.substr(at, end - at));
+  }
+  return texts;
+}
+
 TEST_F(NetworkTest, ReadOnlyControlDirectoryFailsWithTheIoErrorAndLeavesNothingHeld) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-  MessageBoxRecorder boxes;
+  // The directory is nobody's own, so that only its mode keeps that user from writing there.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(control_.path().c_str(), 65534, 65534), 0);
+  }
   chmod(control_.path().c_str(), 0555);
-  EXPECT_EQ(DBNET_INIT("ANN", control_.path().c_str(), 10), 0);
+  const std::vector<std::string> texts = BoxesOfRefusedStart(control_.path());
   chmod(control_.path().c_str(), 0755);
-  const std::string all = Joined(boxes.boxes());
-  EXPECT_TRUE(SawText(boxes.boxes(), "I/O error in \"" + control_.path() + "\\Users.dat\" - "))
-      << all;
-  EXPECT_TRUE(SawText(boxes.boxes(), "Could not initialize network files.")) << all;
+  std::string all;
+  for (const std::string& text : texts) all += text + "\n";
+  const auto saw = [&](const std::string& part) { return all.find(part) != std::string::npos; };
+  EXPECT_TRUE(saw("I/O error in \"" + control_.path() + "\\Users.dat\" - ")) << all;
+  EXPECT_TRUE(saw("Could not initialize network files.")) << all;
+  EXPECT_FALSE(saw("started")) << all;
   // Nothing is left held: a session starts now.
+  MessageBoxRecorder boxes;
   const K8USER user = DBNET_INIT("ANN", control_.path().c_str(), 10);
   EXPECT_NE(user, 0) << Joined(boxes.boxes());
   DB_EXIT(user);

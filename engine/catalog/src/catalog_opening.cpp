@@ -4,13 +4,16 @@
 #include "catalog/catalog_claim.h"
 #include "catalog/catalog_lifecycle.h"
 #include "catalog_opening_steps.h"
+#include "catalog_restructure_placement.h"
 #include "catalog_sharing.h"
 #include "catalog_restructure_steps.h"
 #include "frame/engine_state.h"
 #include "frame/notify.h"
 #include "frame/warnings.h"
 #include "messages.h"
+#include "storage/commit_lock.h"
 #include "storage/redo_journal.h"
+#include "storage/redo_placement.h"
 
 namespace k8::catalog {
 namespace {
@@ -49,7 +52,7 @@ bool BringTablesInLine(Session& session, Catalog& catalog) {
 
   // Every new file is written under a temporary name first: a failure here leaves the
   // existing table files as they were.
-  NewTableFiles newFiles(session);
+  NewTableFiles newFiles(session, PlacementRecordPath(catalog.FilePath()));
   for (const auto& table : catalog.tables) {
     if (!BringTableInLine(session, newFiles, *table, old.get())) return false;
   }
@@ -95,9 +98,26 @@ bool OpenCatalog(Session& session, const TextArg& name) {
   }
   // A commit cut short by a crash is completed (or, when its journal was not complete, which
   // means no table file had been touched, dropped) before the files are looked at.
+  // In a network session another process may be committing now: its journal is not a crash's.
+  const CommitLock commitLock(IsNetworkSession(session)
+                                  ? std::vector<std::string>{catalog->FilePath()}
+                                  : std::vector<std::string>{});
   std::string recoveryMessage;
+  if (!commitLock.held()) {
+    AddMessage(session, commitLock.message());
+    AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
+    catalog->claim.reset();
+    return false;
+  }
   if (RecoverRedoJournal(RedoJournalPath(catalog->FilePath()), &recoveryMessage) ==
       RedoRecovery::kFailed) {
+    AddMessage(session, recoveryMessage);
+    AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
+    catalog->claim.reset();
+    return false;
+  }
+  // So is a putting in place of new table files (an opening's or a pack's).
+  if (!RecoverPlacement(*catalog, &recoveryMessage)) {
     AddMessage(session, recoveryMessage);
     AddMessage(session, "Could not open the catalog " + Quoted(catalog->name) + ".");
     catalog->claim.reset();

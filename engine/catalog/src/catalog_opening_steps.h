@@ -62,7 +62,9 @@ bool WriteCatalogBackup(Session& session, const Catalog& catalog);
 // companions when the object goes, and files they replaced get their names back.
 class NewTableFiles {
  public:
-  explicit NewTableFiles(Session& session) : session_(session) {}
+  // recordPath: where the placement record of PutInPlace goes (none when empty).
+  explicit NewTableFiles(Session& session, std::string recordPath = {})
+      : session_(session), placement_(list_, std::move(recordPath)) {}
   ~NewTableFiles();
   NewTableFiles(const NewTableFiles&) = delete;
   NewTableFiles& operator=(const NewTableFiles&) = delete;
@@ -82,7 +84,7 @@ class NewTableFiles {
 
   Session& session_;
   ReplaceList list_;
-  ReversiblePlacement placement_{list_};
+  ReversiblePlacement placement_;
   bool committed_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "catalog/names.h"
 #include "catalog_opening_steps.h"
 #include "platform/dosfile.h"
+#include "storage/redo_placement.h"
 
 namespace k8::catalog {
 namespace {
@@ -32,15 +33,23 @@ std::string SetAsideName(std::string_view temporary, std::string_view extension)
          std::string(name) + std::string(extension);
 }
 
-}  // namespace
-
-bool ReversiblePlacement::Move(const std::string& from, const std::string& to, bool setAside) {
-  if (platform::DosRename(from, to) != platform::dos::kOk) return false;
-  done_.push_back({from, to, setAside});
-  return true;
+// Flushes a new file to disk before it takes its final name (a power cut must not leave a
+// placed file without its bytes).
+bool FlushFile(const std::string& path) {
+  platform::DosHandle handle = 0;
+  if (platform::DosOpen(path, platform::kAccessRead | platform::kShareDenyNone, &handle) !=
+      platform::dos::kOk) {
+    return false;
+  }
+  const bool flushed = platform::DosFlush(handle) == platform::dos::kOk;
+  platform::DosClose(handle);
+  return flushed;
 }
 
-bool ReversiblePlacement::Place() {
+}  // namespace
+
+std::vector<ReversiblePlacement::Rename> ReversiblePlacement::Plan() const {
+  std::vector<Rename> plan;
   for (const ReplaceEntry& entry : list_.entries()) {
     const std::string extension = ExtensionOf(entry.targetName);
     // Final name and temporary name of each file of the entry.
@@ -54,19 +63,41 @@ bool ReversiblePlacement::Place() {
     }
     for (const auto& [finalName, temporary] : files) {
       if (!FileExists(finalName)) continue;
-      if (!Move(finalName, SetAsideName(entry.temporaryName, ExtensionOf(finalName)), true)) {
-        Undo();
-        return false;
-      }
+      plan.push_back({finalName, SetAsideName(entry.temporaryName, ExtensionOf(finalName)), true});
     }
     for (size_t i = 0; i < files.size(); ++i) {
       const auto& [finalName, temporary] = files[i];
       // A companion the new table does not have is simply absent.
       if (i > 0 && !FileExists(temporary)) continue;
-      if (!Move(temporary, finalName, false)) {
-        Undo();
-        return false;
-      }
+      plan.push_back({temporary, finalName, false});
+    }
+  }
+  return plan;
+}
+
+bool ReversiblePlacement::Move(const Rename& rename) {
+  if (platform::DosRename(rename.from, rename.to) != platform::dos::kOk) return false;
+  done_.push_back(rename);
+  return true;
+}
+
+bool ReversiblePlacement::Place() {
+  const std::vector<Rename> plan = Plan();
+  if (!recordPath_.empty() && !plan.empty()) {
+    for (const Rename& rename : plan) {
+      if (!rename.setAside && !FlushFile(rename.from)) return false;
+    }
+    PlacementRecord record;
+    record.kind = PlacementKind::kOpening;
+    for (const Rename& rename : plan) record.renames.push_back({rename.from, rename.to, rename.setAside});
+    std::string message;
+    if (!WritePlacementRecord(recordPath_, record, &message)) return false;
+    recordWritten_ = true;
+  }
+  for (const Rename& rename : plan) {
+    if (!Move(rename)) {
+      Undo();
+      return false;
     }
   }
   return true;
@@ -75,6 +106,7 @@ bool ReversiblePlacement::Place() {
 void ReversiblePlacement::Undo() {
   for (auto it = done_.rbegin(); it != done_.rend(); ++it) platform::DosRename(it->to, it->from);
   done_.clear();
+  DropRecord();
 }
 
 void ReversiblePlacement::Commit() {
@@ -82,6 +114,27 @@ void ReversiblePlacement::Commit() {
     if (rename.setAside) platform::DosDelete(rename.to);
   }
   done_.clear();
+  DropRecord();
+}
+
+void ReversiblePlacement::DropRecord() {
+  if (recordWritten_) DeletePlacementRecord(recordPath_);
+  recordWritten_ = false;
+}
+
+bool RecoverPlacement(const Catalog& catalog, std::string* message) {
+  const std::string path = PlacementRecordPath(catalog.FilePath());
+  PlacementRecord record;
+  if (ReadPlacementRecord(path, &record) != PlacementFound::kComplete) return true;
+  bool finish = record.kind == PlacementKind::kPack;
+  if (!finish) {
+    const BackupState backup = InspectBackup(catalog);
+    finish = backup.exists && backup.sameDateTime;
+  }
+  if (!(finish ? FinishPlacement(record, message) : UndoPlacement(record, message))) return false;
+  DeletePlacementRecord(path);
+  if (record.kind == PlacementKind::kPack) DeleteCopies(record);
+  return true;
 }
 
 }  // namespace k8::catalog

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "catalog/names.h"
 #include "frame/byte_order.h"
@@ -180,7 +181,47 @@ bool NetworkSession::AskToRetry(Session& session) {
   return retry;
 }
 
+bool NetworkSession::AttachTableFile(Session& session, uint16_t table,
+                                     const std::string& dataFile) {
+  const platform::DosError error = tableFiles_.Attach(table, dataFile);
+  if (error == platform::dos::kOk) return true;
+  AddMessage(session, "File error " + std::to_string(error) + " opening \"" + dataFile +
+                          "\" for the table's writer lock.");
+  return false;
+}
+
+void NetworkSession::DetachTableFile(uint16_t table) { tableFiles_.Detach(table); }
+
+bool NetworkSession::TableLockAnswer(Session& session, TableLockOutcome outcome, uint16_t table) {
+  switch (outcome) {
+    case TableLockOutcome::kGranted:
+      return true;
+    case TableLockOutcome::kConflict:
+      // Who writes is not recorded anywhere: the question names nobody.
+      conflict = true;
+      conflictingUser.clear();
+      return false;
+    case TableLockOutcome::kFailed:
+      break;
+  }
+  AddMessage(session, "Could not lock table number " + std::to_string(table) +
+                          " for reading or writing.");
+  return false;
+}
+
+bool NetworkSession::BeginTableRead(Session& session, uint16_t table, bool* fresh) {
+  return TableLockAnswer(session, tableFiles_.BeginRead(table, fresh), table);
+}
+
+void NetworkSession::EndTableRead(uint16_t table) { tableFiles_.EndRead(table); }
+
+bool NetworkSession::BeginTableChange(Session& session, uint16_t table, bool* fresh) {
+  return TableLockAnswer(session, tableFiles_.BeginChange(table, fresh), table);
+}
+
 bool NetworkSession::EndOfTransaction(Session& session) {
+  // The transaction's writes are on disk: the tables it changed are free again.
+  tableFiles_.EndChanges();
   query::ForgetTransactionLocks(session);
   const LockRecord match{query::kRowUpdateLockType, 1, userNumber, 0, 0};
   for (;;) {

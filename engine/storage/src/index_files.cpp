@@ -132,8 +132,9 @@ bool RebuildInPlace(Index& index, const IndexBuildOptions& options) {
   return ok;
 }
 
-// The file name (without extension) and key expression of an open index.
-bool NameAndExpression(TableIndex* index, std::string* name, std::string* expression) {
+}  // namespace
+
+bool IndexNameAndExpression(TableIndex* index, std::string* name, std::string* expression) {
   if (auto* ndx = dynamic_cast<NdxIndex*>(index)) {
     *name = WithoutExtension(ndx->fileName());
     *expression = ndx->keyExpression();
@@ -146,8 +147,6 @@ bool NameAndExpression(TableIndex* index, std::string* name, std::string* expres
   }
   return false;
 }
-
-}  // namespace
 
 std::unique_ptr<TableIndex> OpenIndexFile(DbfTable& table, std::string_view name,
                                           uint8_t openMode) {
@@ -229,7 +228,7 @@ bool Reindex(DbfTable& table, const IndexBuildOptions& options) {
     TableIndex* index = table.IndexAt(slot);
     if (index == nullptr) continue;
     Taken file;
-    if (!NameAndExpression(index, &file.name, &file.expression)) {
+    if (!IndexNameAndExpression(index, &file.name, &file.expression)) {
       // Another kind of index rebuilds itself where it is.
       ok = index->Rebuild() && ok;
       if (index == controlling) restore = slot;

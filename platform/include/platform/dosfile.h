@@ -135,11 +135,22 @@ K8_PLATFORM_API DosError DosFlush(DosHandle handle);
 K8_PLATFORM_API DosError DosLock(DosHandle handle, uint32_t start, uint32_t length);
 K8_PLATFORM_API DosError DosUnlock(DosHandle handle, uint32_t start, uint32_t length);
 
+// Coordination locks on one byte beyond every DOS position (start at least 2^33, below the
+// layer's own sharing bytes at 2^62): shared or exclusive, held by the handle's open (a
+// duplicate shares it), between handles and processes alike. A request of the handle that holds
+// the byte already converts its lock. Never waits: another open's conflicting lock answers
+// kLockViolation. Exclusive needs a handle opened for writing. kNone gives the byte back.
+enum class RegionLock : uint8_t { kNone = 0, kShared = 1, kExclusive = 2 };
+K8_PLATFORM_API DosError DosLockRegion(DosHandle handle, uint64_t start, RegionLock kind);
+
 // A directory or a read-only file gives kAccessDenied.
 K8_PLATFORM_API DosError DosDelete(const std::string& path);
 // Also moves between directories of one file system. An existing target gives kAccessDenied,
 // unless it is the source itself spelled in another case (the name then takes the new spelling).
 K8_PLATFORM_API DosError DosRename(const std::string& from, const std::string& to);
+// Flushes the directory that holds path (fsync of the directory), so that a file created,
+// renamed or deleted there stays so after a power cut.
+K8_PLATFORM_API DosError DosFlushDirectory(const std::string& path);
 // An existing name gives kAccessDenied, a missing parent kPathNotFound.
 K8_PLATFORM_API DosError DosMakeDirectory(const std::string& path);
 // A missing directory gives kPathNotFound, one that is not empty kAccessDenied, the current
@@ -187,5 +198,8 @@ K8_PLATFORM_API uint64_t DiskFreeBytes(const std::string& path);
 // Process-wide.
 K8_PLATFORM_API void SetWriteFaultAfter(int writesBeforeFailure, DosError error = dos::kDiskFull,
                                         int failingWrites = -1);
+// For tests: coordination locks (DosLockRegion) are answered as granted without being taken, to
+// show what they protect. Process-wide.
+K8_PLATFORM_API void SetRegionLocksIgnored(bool ignored);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "frame/session.h"
 #include "network/control_file.h"
 #include "network/lock_manager.h"
+#include "network/table_file_locks.h"
 #include "platform/dosfile.h"
 #include "query/table_locks.h"
 
@@ -31,6 +32,11 @@ class NetworkSession final : public NetworkSessionPart, public query::TableLocks
   bool Release(Session& session, uint16_t table, uint32_t row) override;
   bool ReleaseTable(Session& session, uint16_t table) override;
   bool FindOwn(Session& session, uint16_t table, uint32_t row, uint8_t* type) override;
+  bool AttachTableFile(Session& session, uint16_t table, const std::string& dataFile) override;
+  void DetachTableFile(uint16_t table) override;
+  bool BeginTableRead(Session& session, uint16_t table, bool* fresh) override;
+  void EndTableRead(uint16_t table) override;
+  bool BeginTableChange(Session& session, uint16_t table, bool* fresh) override;
   bool AskToRetry(Session& session) override;
   bool UserCancelled() const override { return cancelled_; }
 
@@ -73,12 +79,15 @@ class NetworkSession final : public NetworkSessionPart, public query::TableLocks
 
  private:
   uint8_t TransactionFlag(const Session& session) const;
+  // The outcome of a writer-lock request as the table layer sees it.
+  bool TableLockAnswer(Session& session, TableLockOutcome outcome, uint16_t table);
 
   std::string controlDirectory_;
   ControlFile users_;
   ControlFile tables_;
   ControlFile locks_;
   bool cancelled_ = false;
+  TableFileLocks tableFiles_;
 };
 
 // The network side of a network session, or nullptr.

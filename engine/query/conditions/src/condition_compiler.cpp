@@ -38,6 +38,9 @@ class Compiler {
       return Fail("Unbalanced parentheses in RESTRICT expression (missing \")\").");
     }
     ++pos_;
+    // Room for a few predicates with their connectors, so short conditions do not grow it.
+    constexpr size_t kUsualItems = 8;
+    result_.items.reserve(kUsualItems);
     while (true) {
       // The start of an item.
       SkipBlanks(end_);
@@ -192,7 +195,12 @@ bool CompileCondition(Session& session, const catalog::TableDefinition& table,
     for (const std::string& message : compiled.messages) AddMessage(session, message);
     return false;
   }
-  for (ConditionItem& item : compiled.items) condition.push_back(std::move(item));
+  if (condition.empty()) {
+    condition = std::move(compiled.items);
+  } else {
+    condition.reserve(condition.size() + compiled.items.size());
+    for (ConditionItem& item : compiled.items) condition.push_back(std::move(item));
+  }
   position = compiled.end;
   return true;
 }

@@ -7,6 +7,7 @@
 #include "frame/warnings.h"
 #include "query/condition_calculator.h"
 #include "query/condition_pattern.h"
+#include "query/condition_walk.h"
 
 namespace k8::query {
 namespace {
@@ -34,18 +35,6 @@ bool Holds(const std::string& op, int order) {
 }
 
 int Order(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
-
-// The order of the texts compared as capitals, character by character as unsigned characters
-// (a text that is the start of the other comes first).
-int TextOrder(std::string_view a, std::string_view b) {
-  const size_t common = std::min(a.size(), b.size());
-  for (size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
-    const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
 
 // A character expression's text without a copy: a literal's own text or a view of the column's
 // value (which lives in scratch when the row has to make it); trailing blanks dropped. nullopt
@@ -227,68 +216,6 @@ class PredicateEvaluator {
   ConditionRow& row_;
 };
 
-class ConditionWalk {
- public:
-  ConditionWalk(Session& session, const Condition& condition, ConditionRow& row)
-      : session_(session), items_(condition), row_(row) {}
-
-  std::optional<bool> Run() {
-    bool all = true;
-    while (next_ < items_.size()) {
-      const std::optional<bool> one = Group();
-      if (!one) return std::nullopt;
-      all = all && *one;
-    }
-    return all;
-  }
-
- private:
-  // The items up to the group close that ends this group, or to the end of the list.
-  std::optional<bool> Group() {
-    bool result = true;
-    Connector inForce = Connector::kAnd;
-    auto combine = [&result, &inForce](bool value) {
-      result = inForce == Connector::kOr ? (result || value) : (result && value);
-    };
-    while (next_ < items_.size()) {
-      const ConditionItem& item = items_[next_++];
-      if (item.kind == ItemKind::kPredicate) {
-        const std::optional<bool> value = EvaluatePredicate(session_, item.predicate, row_);
-        if (!value) return std::nullopt;
-        combine(*value);
-        continue;
-      }
-      if (item.kind != ItemKind::kConnector) return Inconsistent();
-      switch (item.connector) {
-        case Connector::kAnd:
-        case Connector::kOr:
-          inForce = item.connector;
-          break;
-        case Connector::kGroupOpen: {
-          const std::optional<bool> value = Group();
-          if (!value) return std::nullopt;
-          combine(*value);
-          break;
-        }
-        case Connector::kGroupClose:
-          return result;
-        default:
-          return Inconsistent();
-      }
-    }
-    return result;
-  }
-
-  std::optional<bool> Inconsistent() {
-    AddMessage(session_, "Error in conditional clause.");
-    return std::nullopt;
-  }
-
-  Session& session_;
-  const Condition& items_;
-  ConditionRow& row_;
-  size_t next_ = 0;
-};
 
 // The day number of a literal read as a date in the session's default format.
 std::optional<Real48> LiteralDayNumber(Session& session, const std::string& literal) {
@@ -349,7 +276,9 @@ std::optional<std::string_view> CharacterView(Session& session, const std::vecto
 
 std::optional<bool> EvaluateCondition(Session& session, const Condition& condition,
                                       ConditionRow& row) {
-  return ConditionWalk(session, condition, row).Run();
+  return WalkCondition(session, condition, [&](size_t, const Predicate& predicate) {
+    return EvaluatePredicate(session, predicate, row);
+  });
 }
 
 std::optional<bool> EvaluatePredicate(Session& session, const Predicate& predicate,

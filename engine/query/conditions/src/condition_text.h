@@ -33,6 +33,18 @@ inline std::string UpperText(std::string_view text) {
   return upper;
 }
 
+// The order of the texts compared as capitals, character by character as unsigned characters
+// (a text that is the start of the other comes first).
+inline int TextOrder(std::string_view a, std::string_view b) {
+  const size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
+    const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 inline bool IsBlankChar(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 inline std::string_view TrimTrailingBlanks(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "query/real48.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -156,6 +157,31 @@ std::optional<Real48> Real48::FromDouble(double value) {
 }
 
 Real48 Real48::FromExact(double value) { return FromDouble(value).value_or(Real48()); }
+
+std::optional<double> Real48::Nearest(double value) {
+  // A double with its exponent well inside the format's range is rounded in place: its 52-bit
+  // fraction to the format's 39 bits, ties to even. A carry out of the fraction raises the
+  // exponent, as Round's does. Everything else goes the long way.
+  constexpr int kDoubleFractionBits = 52;
+  constexpr int kDoubleExponentBias = 1023;
+  constexpr int kDropped = kDoubleFractionBits - kReal48FractionBits;
+  constexpr uint64_t kDroppedMask = (uint64_t{1} << kDropped) - 1;
+  constexpr uint64_t kHalf = uint64_t{1} << (kDropped - 1);
+  uint64_t bits = std::bit_cast<uint64_t>(value);
+  const int doubleExponent = static_cast<int>((bits >> kDoubleFractionBits) & 0x7FF);
+  const int biased = doubleExponent - kDoubleExponentBias + kReal48ExponentBias;
+  if (doubleExponent == 0 || biased < kMinExponent || biased >= kMaxExponent) {
+    const std::optional<Real48> rounded = FromDouble(value);
+    if (!rounded) return std::nullopt;
+    return rounded->ToDouble();
+  }
+  const uint64_t dropped = bits & kDroppedMask;
+  bits &= ~kDroppedMask;
+  if (dropped > kHalf || (dropped == kHalf && (bits & (kDroppedMask + 1)) != 0)) {
+    bits += kDroppedMask + 1;
+  }
+  return std::bit_cast<double>(bits);
+}
 
 double Real48Max() {
   return std::ldexp(static_cast<double>((kImpliedOne << 1) - 1),

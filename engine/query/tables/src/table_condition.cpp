@@ -5,8 +5,10 @@
 #include "frame/warnings.h"
 #include "query/condition_compiler.h"
 #include "query/condition_evaluator.h"
+#include "query/condition_field_test.h"
 #include "query/condition_index.h"
 #include "query/condition_row.h"
+#include "query/condition_walk.h"
 #include "query/table_cursor.h"
 #include "query/value_access.h"
 
@@ -59,6 +61,97 @@ class InstanceRow final : public ConditionRow {
   TableInstance& instance_;
 };
 
+// The predicates of a condition that compare a column of a base table with a constant, decided
+// from the record buffer of the column's data file (query/condition_field_test.h). The tests
+// are bound to an instance's bindings and open data files, and bound again when those differ.
+class RecordShortcut {
+ public:
+  explicit RecordShortcut(const Condition& items) : testAt_(items.size(), kNone) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i].kind != ItemKind::kPredicate) continue;
+      std::optional<FieldTest> test = FieldTest::Of(items[i].predicate);
+      if (!test) continue;
+      testAt_[i] = tests_.size();
+      tests_.push_back(Bound{std::move(*test)});
+    }
+  }
+
+  bool HasTests() const { return !tests_.empty(); }
+
+  void Bind(TableInstance& instance) {
+    if (&instance == instance_ && instance.bindings.data() == bindingsAt_ &&
+        instance.bindings.size() == bindingCount_ &&
+        std::all_of(tests_.begin(), tests_.end(), [](const Bound& b) {
+          return b.cursor == nullptr || b.cursor->dataFile() == b.file;
+        })) {
+      return;
+    }
+    instance_ = &instance;
+    bindingsAt_ = instance.bindings.data();
+    bindingCount_ = instance.bindings.size();
+    for (Bound& bound : tests_) BindTest(instance, bound);
+  }
+
+  // The truth of the predicate at position `item`, or nullopt to evaluate it the ordinary way.
+  std::optional<bool> Decide(size_t item) {
+    if (item >= testAt_.size() || testAt_[item] == kNone) return std::nullopt;
+    const Bound& bound = tests_[testAt_[item]];
+    if (!bound.usable || bound.cursor->noCurrentRow()) return std::nullopt;
+    DbfTable* file = bound.cursor->dataFile();
+    const std::vector<uint8_t>& record = file->recordBytes();
+    if (bound.offset + bound.width > record.size()) return std::nullopt;
+    const std::optional<bool> truth = bound.test.Decide(std::string_view(
+        reinterpret_cast<const char*>(record.data() + bound.offset), bound.width));
+    // Reading the value leaves the data file without an error, as the row's reads do.
+    if (truth) file->ClearError();
+    return truth;
+  }
+
+ private:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  struct Bound {
+    FieldTest test;
+    TableCursor* cursor = nullptr;  // the column's table cursor, nullptr when not bound
+    const DbfTable* file = nullptr;
+    bool usable = false;  // the column's field is one the test reads
+    size_t offset = 0;    // the field in the record
+    size_t width = 0;
+  };
+
+  // A field the row reads as it is: plain text for a Character column, a numeric field for a
+  // number.
+  static bool FitsTest(const FieldDescriptor& field, FieldTest::Kind kind) {
+    if (kind == FieldTest::Kind::kNumber) return field.type == 'N';
+    return field.type != 'D' && field.type != 'L' && field.type != 'M';
+  }
+
+  static void BindTest(TableInstance& instance, Bound& bound) {
+    bound.cursor = nullptr;
+    bound.file = nullptr;
+    bound.usable = false;
+    const catalog::Column* column = &bound.test.column();
+    auto binding = std::find_if(instance.bindings.begin(), instance.bindings.end(),
+                                [column](const ColumnBinding& b) { return b.column == column; });
+    if (binding == instance.bindings.end() || binding->baseCursor == nullptr) return;
+    TableCursor& cursor = *binding->baseCursor;
+    bound.cursor = &cursor;
+    bound.file = cursor.dataFile();
+    const FieldDescriptor* field = cursor.FieldOf(bound.test.column());
+    if (bound.file != nullptr && field != nullptr && FitsTest(*field, bound.test.kind())) {
+      bound.usable = true;
+      bound.offset = field->offset;
+      bound.width = field->width;
+    }
+  }
+
+  std::vector<size_t> testAt_;  // for each item, its test in tests_ or kNone
+  std::vector<Bound> tests_;
+  const TableInstance* instance_ = nullptr;
+  const ColumnBinding* bindingsAt_ = nullptr;
+  size_t bindingCount_ = 0;
+};
+
 class CompiledCondition final : public RowCondition {
  public:
   explicit CompiledCondition(Condition items) : items_(std::move(items)) {}
@@ -69,7 +162,18 @@ class CompiledCondition final : public RowCondition {
   bool IsEmpty() const override { return items_.empty(); }
   bool Evaluate(Session& session, TableInstance& instance, bool* satisfied) const override {
     InstanceRow row(session, instance);
-    const std::optional<bool> result = EvaluateCondition(session, items_, row);
+    // The record tests are made at the second evaluation: a condition compiled for one lookup
+    // is evaluated once.
+    if (!shortcut_ && ++evaluations_ > 1) shortcut_.emplace(items_);
+    RecordShortcut* shortcut = shortcut_ && shortcut_->HasTests() ? &*shortcut_ : nullptr;
+    if (shortcut != nullptr) shortcut->Bind(instance);
+    const std::optional<bool> result =
+        WalkCondition(session, items_, [&](size_t at, const Predicate& predicate) {
+          if (shortcut != nullptr) {
+            if (const std::optional<bool> truth = shortcut->Decide(at)) return truth;
+          }
+          return EvaluatePredicate(session, predicate, row);
+        });
     if (!result) return false;
     *satisfied = *result;
     return true;
@@ -77,6 +181,9 @@ class CompiledCondition final : public RowCondition {
 
  private:
   Condition items_;
+  // Bound to the instance the condition was last evaluated on.
+  mutable std::optional<RecordShortcut> shortcut_;
+  mutable int evaluations_ = 0;
 };
 
 bool IsBlankText(std::string_view text) {

@@ -18,8 +18,10 @@
 #include "storage/journal_session.h"
 #include "storage/index_files.h"
 #include "storage/redo_journal.h"
+#include "storage/redo_placement.h"
 #include "storage/table_file.h"
 #include "query/table_failures.h"
+#include "table_maintenance_copies.h"
 
 namespace k8::query {
 namespace {
@@ -332,7 +334,8 @@ bool TableCursor::OpenIndexes(Session& session) {
   // Its commits save their pieces first in the redo journal beside its catalog.
   const std::string redoJournal =
       table_.catalog != nullptr ? RedoJournalPath(table_.catalog->FilePath()) : std::string();
-  return EnlistTableFile(session, *dataFile_, redoJournal);
+  return EnlistTableFile(session, *dataFile_, redoJournal,
+                         table_.catalog != nullptr ? table_.catalog->FilePath() : std::string());
 }
 
 void TableCursor::Close(Session& session) {
@@ -381,9 +384,12 @@ bool TableCursor::HoldForTransaction(Session& session, bool on) {
   return !dataFile_ || SetJournalMode(session, *dataFile_, on);
 }
 
-bool TableCursor::Maintain(Session& /*session*/, Maintenance what) {
+bool TableCursor::Maintain(Session& session, Maintenance what) {
   if (!dataFile_) return true;
-  return what == Maintenance::kPack ? dataFile_->Pack() : k8::Reindex(*dataFile_);
+  const std::string record =
+      table_.catalog != nullptr ? PlacementRecordPath(table_.catalog->FilePath()) : std::string();
+  return MaintainThroughCopies(session, *dataFile_, record,
+                               what == Maintenance::kPack ? TableWork::kPack : TableWork::kReindex);
 }
 
 bool TableCursor::SaveValues(Session& session) {

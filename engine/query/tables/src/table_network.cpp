@@ -84,6 +84,78 @@ uint32_t CurrentRecordOf(DbfTable& file) {
   return record >= 1 && record <= RecordCount(file) ? static_cast<uint32_t>(record) : 0;
 }
 
+// The table's writer lock, asked by its data file (rule 5 of query/table_locks.h). A newly
+// granted lock takes the files again: another user may have committed since the last step.
+class WriterLock final : public FileCoordination {
+ public:
+  WriterLock(Session& session, TableLocks& locks, uint16_t table, DbfTable& file)
+      : session_(session), locks_(locks), table_(table), file_(file) {}
+
+  bool BeginRead() override {
+    bool fresh = false;
+    if (!UntilLocked(session_, locks_,
+                     [&] { return locks_.BeginTableRead(session_, table_, &fresh); })) {
+      return false;
+    }
+    if (!fresh || TakeFilesAgain()) return true;
+    locks_.EndTableRead(table_);
+    return false;
+  }
+  void EndRead() override { locks_.EndTableRead(table_); }
+  // Outside a transaction nothing would end the lock; every change there runs as one.
+  bool BeginChange() override {
+    if (!session_.transactionInProgress) return true;
+    bool fresh = false;
+    if (!UntilLocked(session_, locks_,
+                     [&] { return locks_.BeginTableChange(session_, table_, &fresh); })) {
+      return false;
+    }
+    return !fresh || TakeFilesAgain();
+  }
+
+ private:
+  bool TakeFilesAgain() {
+    file_.ForgetReadAhead();
+    return TakeChangedFilesAgain(session_, file_);
+  }
+
+  Session& session_;
+  TableLocks& locks_;
+  uint16_t table_;
+  DbfTable& file_;
+};
+
+// The cursor's data file asks the table's writer lock from now on.
+bool AttachWriterLock(Session& session, TableLocks& locks, TableCursor& cursor,
+                      const std::string& key) {
+  CursorLocks& held = cursor.networkLocks();
+  if (cursor.dataFile() == nullptr || held.coordination) return true;
+  if (!locks.AttachTableFile(session, held.tableNumber, key)) return false;
+  held.coordination =
+      std::make_unique<WriterLock>(session, locks, held.tableNumber, *cursor.dataFile());
+  cursor.dataFile()->SetCoordination(held.coordination.get());
+  return true;
+}
+
+void DetachWriterLock(TableLocks& locks, TableCursor& cursor) {
+  CursorLocks& held = cursor.networkLocks();
+  if (!held.coordination) return;
+  if (cursor.dataFile() != nullptr) cursor.dataFile()->SetCoordination(nullptr);
+  held.coordination.reset();
+  locks.DetachTableFile(held.tableNumber);
+}
+
+// The table's files as they are now, read under its writer lock when it has one.
+bool TakeFilesUnderLock(Session& session, TableCursor& cursor) {
+  DbfTable& file = *cursor.dataFile();
+  FileCoordination* lock = cursor.networkLocks().coordination.get();
+  if (lock == nullptr) return TakeChangedFilesAgain(session, file);
+  // A granted read takes the files again unless the session's own change holds them.
+  if (!lock->BeginRead()) return false;
+  lock->EndRead();
+  return true;
+}
+
 // Registers every base table of the instance and places the table lock 0x11 on it; with
 // sessionLockServes, a lock the session holds on the table already stands in for it.
 bool RegisterAndLockTables(Session& session, TableInstance& instance, bool sessionLockServes) {
@@ -96,6 +168,7 @@ bool RegisterAndLockTables(Session& session, TableInstance& instance, bool sessi
                      [&] { return locks->RegisterTable(session, key, &held.tableNumber); })) {
       return false;
     }
+    if (!AttachWriterLock(session, *locks, *cursor, key)) return false;
     uint8_t own = 0;
     if (sessionLockServes &&
         !UntilLocked(session, *locks,
@@ -143,6 +216,7 @@ void ReleaseTemporaryLocks(Session& session, TableInstance& instance) {
   for (TableCursor* cursor : BaseCursors(instance)) {
     CursorLocks& held = cursor->networkLocks();
     if (held.tableNumber == 0) continue;
+    DetachWriterLock(*locks, *cursor);
     if (held.row != 0) locks->Release(session, held.tableNumber, held.row);
     if (held.tableLockTaken) locks->Release(session, held.tableNumber, 0);
     held = CursorLocks();
@@ -155,6 +229,7 @@ void ReleaseLocksAtClose(Session& session, TableInstance& instance) {
   for (TableCursor* cursor : BaseCursors(instance)) {
     CursorLocks& held = cursor->networkLocks();
     if (held.tableNumber == 0) continue;
+    DetachWriterLock(*locks, *cursor);
     if (held.keptRows.empty()) {
       locks->ReleaseTable(session, held.tableNumber);
     } else {
@@ -202,7 +277,7 @@ bool LockRowForUpdate(Session& session, TableInstance& instance, bool reread) {
   }
   if (!fresh) return true;
   // The index files may have grown under other users' changes since they were read.
-  if (!TakeChangedFilesAgain(session, file)) return false;
+  if (!TakeFilesUnderLock(session, *cursor)) return false;
   if (reread) return GoToRecord(file, static_cast<int32_t>(row));
   // The buffer holds the caller's values; only the index positions are found again.
   const std::vector<uint8_t> values = file.recordBytes();
@@ -222,14 +297,14 @@ bool LockRowToAppend(Session& session, TableInstance& instance) {
   for (;;) {
     // Other users may have appended since the count was last taken, their index entries with
     // their rows.
-    if (!TakeChangedFilesAgain(session, file)) return false;
+    if (!TakeFilesUnderLock(session, *cursor)) return false;
     const auto row = static_cast<uint32_t>(RecordCount(file) + 1);
     bool fresh = false;
     if (!MoveRowLock(session, *locks, held, row, kRowUpdateLockType, &fresh)) {
       if (!locks->UserCancelled()) AddMessage(session, "Current row is not locked for update.");
       return false;
     }
-    if (!TakeChangedFilesAgain(session, file)) return false;
+    if (!TakeFilesUnderLock(session, *cursor)) return false;
     if (static_cast<uint32_t>(RecordCount(file) + 1) == row) return true;
   }
 }

@@ -1,6 +1,7 @@
 // ASCII import: one row added per line of a text file, through the values expression of the
 // row change calls so that every check of DB_ADDROW applies.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -170,10 +171,11 @@ bool LacksDelimiter(std::string_view line, const std::vector<ImportColumn>& colu
          TrimTrailingSpaces(line).size() > columns.front().width;
 }
 
-// Adds a row per line until the end of the file or the first refused line.
+// Adds a row per line until the end of the file, the first refused line or `maxLines` rows;
+// *added counts the rows added.
 bool AddLines(Session& session, TableInstance& instance, LineReader& reader,
               const std::vector<ImportColumn>& columns, char delimiter,
-              std::string_view fileName) {
+              std::string_view fileName, size_t maxLines, size_t* added) {
   const std::string refused = "Error adding row from Ascii file " + InQuotes(fileName) + ".";
   const auto lineFault = [&](int number, const std::string& what) {
     AddMessage(session, "Line " + std::to_string(number) + " of Ascii file " +
@@ -184,6 +186,7 @@ bool AddLines(Session& session, TableInstance& instance, LineReader& reader,
   std::string values;
   bool anyAdded = false;
   for (;;) {
+    if (*added == maxLines) return PositionOnLastRecord(session, instance);
     std::string_view line;
     switch (reader.Next(&line)) {
       case LineReader::Result::kEnd:
@@ -211,6 +214,7 @@ bool AddLines(Session& session, TableInstance& instance, LineReader& reader,
       return false;
     }
     anyAdded = true;
+    ++*added;
     KeepAlive(session);
   }
 }
@@ -226,14 +230,29 @@ bool ImportAscii(Session& session, TableInstance& instance, char delimiter,
   std::vector<ImportColumn> columns;
   size_t dateWidth = 0;
   if (!ImportColumns(session, instance, &columns, &dateWidth)) return false;
-  LineReader reader(session, fileName, LineLength(columns, delimiter));
-  if (!reader.Open()) return false;
+  const size_t lineLength = LineLength(columns, delimiter);
+  if (!LineReader(session, fileName, lineLength).Open()) return false;
   TableCursor* cursor = ChangedTableCursor(session, instance);
   if (cursor == nullptr) return false;
   // The rows reach the disk together when the import ends, also when it stops early.
   BatchedFlushes flushes(*cursor->dataFile());
   const ScopedWait wait(session, "Importing Ascii file...");
-  const bool added = AddLines(session, instance, reader, columns, delimiter, fileName);
+  // Outside a transaction the rows are one change: a write that fails (or a crash) leaves none
+  // of them half written. A line that stops the import then takes the rows before it back with
+  // it, so they are added again, alone.
+  const auto addAtMost = [&](size_t maxLines, size_t* count) {
+    LineReader reader(session, fileName, lineLength);
+    return reader.Open() &&
+           AddLines(session, instance, reader, columns, delimiter, fileName, maxLines, count);
+  };
+  size_t count = 0;
+  bool complete = false;
+  bool added = RunAsOneChange(session, [&] { return complete = addAtMost(SIZE_MAX, &count); });
+  added = added && complete;
+  if (!added && !session.transactionInProgress && count > 0) {
+    size_t again = 0;
+    RunAsOneChange(session, [&] { return addAtMost(count, &again); });
+  }
   if (!flushes.Finish()) {
     AddMessage(session, "Disk error writing Ascii import to table " +
                             InQuotes(instance.definition->name) + ".");

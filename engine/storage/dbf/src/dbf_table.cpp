@@ -313,11 +313,30 @@ uint32_t DbfTable::RecordPosition(int32_t record) const {
 // Open indexes receive every new and changed key, also in record order (order number 0):
 // skipping them there would leave records out of their indexes. Pack suppresses the updates
 // with order number -1 while records move.
+DbfTable::ReadStep::ReadStep(DbfTable& table) : table_(table) {
+  if (table_.readDepth_++ > 0 || table_.coordination_ == nullptr) return;
+  asked_ = true;
+  granted_ = table_.coordination_->BeginRead();
+  if (!granted_) table_.Fail(file_error::kLockViolation);
+}
+
+DbfTable::ReadStep::~ReadStep() {
+  --table_.readDepth_;
+  if (asked_ && granted_) table_.coordination_->EndRead();
+}
+
+bool DbfTable::ChangeGranted() {
+  if (coordination_ == nullptr || coordination_->BeginChange()) return true;
+  Fail(file_error::kLockViolation);
+  return false;
+}
+
 void DbfTable::AppendRecord() {
   if (recordBuffer_.empty()) {
     Fail(file_error::kFileNotOpen);
     return;
   }
+  if (!ChangeGranted()) return;
   state_ = TableState::kChanged;
   uint32_t size = FileSize();
   if (error() != file_error::kOk) return;
@@ -409,6 +428,8 @@ void DbfTable::ReadRecord(int32_t recordOrCode, bool explicitNumber) {
 }
 
 void DbfTable::GoTo(int32_t recordOrCode) {
+  const ReadStep read(*this);
+  if (!read.granted()) return;
   bool isCode = recordOrCode < 0;
   bool savedBuffering = buffering_;
   if (isCode && controlling_ != nullptr) buffering_ = false;
@@ -517,6 +538,8 @@ void DbfTable::OpenTable() {
 }
 
 void DbfTable::WriteRecord(int32_t record) {
+  // Granted first: the count and the indexes are then current.
+  if (!ChangeGranted()) return;
   if (record > recordCount_ || record < 1) {
     AppendRecord();
     return;
@@ -782,6 +805,8 @@ void DbfTable::RecallRecord() { MarkAndWriteCurrent(dbf::kLiveFlag); }
 void DbfTable::SeekExact(std::string_view key) {
   found_ = false;
   if (controlling_ == nullptr) return;
+  const ReadStep read(*this);
+  if (!read.granted()) return;
   int32_t record = controlling_->Find(key);
   if (record > 0) {
     GoTo(record);
@@ -795,6 +820,8 @@ void DbfTable::SeekExact(std::string_view key) {
 void DbfTable::SeekNear(std::string_view key) {
   found_ = false;
   if (controlling_ == nullptr) return;
+  const ReadStep read(*this);
+  if (!read.granted()) return;
   int32_t record = controlling_->Find(key);
   if (record > 0) {
     GoTo(record);
@@ -899,6 +926,8 @@ void DbfTable::SetBuffering(bool on) {
 
 void DbfTable::Skip(int32_t count) {
   if (count == 0) return;
+  const ReadStep read(*this);
+  if (!read.granted()) return;
   bool forward = count > 0;
   int32_t target = 0;
   if (controlling_ != nullptr) {
@@ -973,6 +1002,8 @@ bool DbfTable::SetOrder(int n) {
   } else {
     return false;
   }
+  const ReadStep read(*this);
+  if (!read.granted()) return false;
   if (controlling_ != nullptr && currentRecord_ > 0) {
     PositionIndexOnCurrent();
   } else if (currentRecord_ == 0) {
@@ -982,6 +1013,8 @@ bool DbfTable::SetOrder(int n) {
 }
 
 bool DbfTable::GoToRecord(int32_t n) {
+  const ReadStep read(*this);
+  if (!read.granted()) return false;
   if (n >= 1 && n <= recordCount_) {
     GoTo(n);
     if (!currentDeleted_ && controlling_ != nullptr) PositionIndexOnCurrent();

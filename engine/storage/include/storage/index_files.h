@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "storage/ndx_sort.h"
@@ -41,6 +42,9 @@ bool OpenIndexes(DbfTable& table, std::string_view names);
 // term (or a key too long for a node).
 int CreateIndex(DbfTable& table, std::string_view name, std::string_view expression,
                 const IndexBuildOptions& options = {});
+// The file name (without extension) and key expression of an open NDX or NTX index; false for
+// another kind.
+bool IndexNameAndExpression(TableIndex* index, std::string* name, std::string* expression);
 // Rebuilds every open index by name and expression; the index that controlled the order
 // controls it again.
 bool Reindex(DbfTable& table, const IndexBuildOptions& options = {});

@@ -410,7 +410,15 @@ bool KeptRedoJournals::Write(const std::string& path, const std::vector<uint8_t>
   }
   if (found == kept_.end()) {
     Kept made;
-    const DosError result = platform::DosCreate(path, 0, &made.handle);
+    DosError result = platform::DosCreate(path, 0, &made.handle);
+    // The journal's name must outlast a power cut as its bytes do.
+    if (result == dos::kOk) {
+      result = platform::DosFlushDirectory(path);
+      if (result != dos::kOk) {
+        platform::DosClose(made.handle);
+        DeleteRedoJournals({path});
+      }
+    }
     if (result != dos::kOk) {
       *message = RedoWriteFailure(path, result);
       return false;
@@ -442,9 +450,10 @@ void KeptRedoJournals::Spoil(const std::string& path) {
                             [&](const auto& entry) { return entry.first == path; });
   if (found == kept_.end()) return;
   found->second.counts = false;
-  // Emptied like a delete: a change of the file's size, not of its bytes, so it reaches the
-  // disk with the next flush of any file, as a delete does.
-  if (platform::DosTruncate(found->second.handle, 0) == dos::kOk) {
+  // Emptied and flushed, as a deleted journal's directory is: a journal of a commit that is on
+  // disk must not be replayed over later changes after a power cut.
+  if (platform::DosTruncate(found->second.handle, 0) == dos::kOk &&
+      platform::DosFlush(found->second.handle) == dos::kOk) {
     found->second.size = 0;
     return;
   }
@@ -456,7 +465,7 @@ void KeptRedoJournals::Release(const std::string& path) {
                             [&](const auto& entry) { return entry.first == path; });
   if (found == kept_.end()) return;
   platform::DosClose(found->second.handle);
-  if (!found->second.counts) platform::DosDelete(path);
+  if (!found->second.counts) DeleteRedoJournals({path});
   kept_.erase(found);
 }
 

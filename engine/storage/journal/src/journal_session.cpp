@@ -4,6 +4,7 @@
 #include <new>
 
 #include "frame/warnings.h"
+#include "storage/commit_lock.h"
 #include "storage/dbf_table.h"
 #include "storage/journal.h"
 #include "storage/journal_undo.h"
@@ -51,6 +52,28 @@ void NoteRedoJournal(TransactionState& state, const DbfTable& table) {
   if (std::find(journals.begin(), journals.end(), found->second) == journals.end()) {
     journals.push_back(found->second);
   }
+}
+
+// Writes the journal's pieces; other processes sharing a catalog commit one at a time.
+bool WriteCommit(Session& session, TransactionState& state) {
+  std::vector<std::string> catalogFiles;
+  if (IsNetworkSession(session)) {
+    for (const std::string& redo : state.redoJournals) {
+      auto found = state.catalogOfRedoJournal.find(redo);
+      if (found != state.catalogOfRedoJournal.end()) catalogFiles.push_back(found->second);
+    }
+  }
+  const CommitLock lock(catalogFiles);
+  if (!lock.held()) {
+    AddMessage(session, lock.message());
+    return false;
+  }
+  // Network sessions share the catalog directory with other processes: their journals are
+  // made and deleted at each commit, not kept.
+  KeptRedoJournals* kept = IsNetworkSession(session) ? nullptr : state.keptRedoJournals.get();
+  if (state.journal->Commit(state.redoJournals, kept)) return true;
+  AddMessage(session, state.journal->LastMessage());
+  return false;
 }
 
 void EndTransaction(Session& session, TransactionState& state) {
@@ -104,11 +127,7 @@ bool CommitTransaction(Session& session) {
     return false;
   }
   TransactionState& state = TransactionOf(session);
-  KeptRedoJournals* kept = IsNetworkSession(session) ? nullptr : state.keptRedoJournals.get();
-  if (!state.journal->Commit(state.redoJournals, kept)) {
-    AddMessage(session, state.journal->LastMessage());
-    return false;
-  }
+  if (!WriteCommit(session, state)) return false;
   EndTransaction(session, state);
   return EndOfTransactionLocks(session);
 }
@@ -172,11 +191,15 @@ bool TakeChangedFilesAgain(Session& session, DbfTable& table) {
   return true;
 }
 
-bool EnlistTableFile(Session& session, DbfTable& table, const std::string& redoJournal) {
+bool EnlistTableFile(Session& session, DbfTable& table, const std::string& redoJournal,
+                     const std::string& catalogFile) {
   TransactionState& state = TransactionOf(session);
   std::vector<DbfTable*>& tables = state.tables;
   if (std::find(tables.begin(), tables.end(), &table) == tables.end()) tables.push_back(&table);
   if (!redoJournal.empty()) state.redoJournalOf[&table] = redoJournal;
+  if (!redoJournal.empty() && !catalogFile.empty()) {
+    state.catalogOfRedoJournal[redoJournal] = catalogFile;
+  }
   if (!session.transactionInProgress) return true;
   NoteRedoJournal(state, table);
   return SetJournalMode(session, table, true);

@@ -1,5 +1,6 @@
 #include "storage/redo_journal.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -8,11 +9,14 @@
 #include "storage/byte_order.h"
 #include "storage/file_names.h"
 #include "storage/redo_format.h"
+#include "redo_names.h"
 
 namespace k8 {
 namespace {
 
 namespace dos = platform::dos;
+using redo::AppendName;
+using redo::ReadName;
 using platform::DosError;
 using platform::DosHandle;
 
@@ -33,13 +37,6 @@ uint32_t Crc32(const uint8_t* bytes, size_t count) {
   return c ^ 0xFFFFFFFFu;
 }
 
-void AppendName(std::vector<uint8_t>& out, std::string_view name) {
-  const size_t at = out.size();
-  out.resize(at + redo::kNameLengthSize);
-  WriteLE16(out.data() + at, static_cast<uint16_t>(name.size()));
-  out.insert(out.end(), name.begin(), name.end());
-}
-
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 DosError WriteWhole(DosHandle handle, const std::vector<uint8_t>& bytes) {
@@ -48,17 +45,6 @@ DosError WriteWhole(DosHandle handle, const std::vector<uint8_t>& bytes) {
       platform::DosWrite(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
   if (result == dos::kOk && done < bytes.size()) result = dos::kDiskFull;
   return result;
-}
-
-// Reads a name of the body at *at; false when it runs past the end.
-bool ReadName(const std::vector<uint8_t>& body, size_t* at, std::string* name) {
-  if (*at + redo::kNameLengthSize > body.size()) return false;
-  const size_t length = ReadLE16(body.data() + *at);
-  *at += redo::kNameLengthSize;
-  if (*at + length > body.size()) return false;
-  name->assign(reinterpret_cast<const char*>(body.data() + *at), length);
-  *at += length;
-  return true;
 }
 
 struct ReadJournal {
@@ -159,6 +145,45 @@ bool Replay(const ReadJournal& journal, std::string* message) {
   return true;
 }
 
+// Where a commit over several catalogs stood, told by which of its copies are left. The copies
+// are written one after the other, all before any table file, and deleted in the same order
+// after the table files are flushed: copies missing after this one mean the writing of copies
+// was cut short, copies missing before it mean the deleting was.
+enum class Stage { kCopiesBeingWritten, kFilesBeingWritten, kCopiesBeingDeleted };
+
+// Whether the copy at path is this journal, complete (a copy of a later commit is not).
+bool IsCopyOf(const ReadJournal& journal, const std::string& path) {
+  DosHandle handle = 0;
+  if (platform::DosOpen(path, platform::kAccessRead | platform::kShareDenyNone, &handle) !=
+      dos::kOk) {
+    return false;
+  }
+  ReadJournal copy;
+  const bool complete = ReadComplete(handle, &copy);
+  platform::DosClose(handle);
+  return complete && copy.body == journal.body;
+}
+
+Stage CommitStage(const ReadJournal& journal, const std::string& path) {
+  const auto own = std::find(journal.copies.begin(), journal.copies.end(), path);
+  if (own == journal.copies.end()) return Stage::kFilesBeingWritten;
+  for (auto it = own + 1; it != journal.copies.end(); ++it) {
+    if (!IsCopyOf(journal, *it)) return Stage::kCopiesBeingWritten;
+  }
+  for (auto it = journal.copies.begin(); it != own; ++it) {
+    if (!IsCopyOf(journal, *it)) return Stage::kCopiesBeingDeleted;
+  }
+  return Stage::kFilesBeingWritten;
+}
+
+void DeleteIdenticalCopies(const ReadJournal& journal) {
+  std::vector<std::string> identical;
+  for (const std::string& copy : journal.copies) {
+    if (IsCopyOf(journal, copy)) identical.push_back(copy);
+  }
+  DeleteRedoJournals(identical);
+}
+
 }  // namespace
 
 std::string RedoJournalPath(std::string_view catalogFile) {
@@ -207,6 +232,8 @@ bool RedoWriter::WriteAt(const std::vector<std::string>& paths, std::string* mes
       result = WriteWhole(handle, bytes);
       if (result == dos::kOk) result = platform::DosFlush(handle);
       platform::DosClose(handle);
+      // The journal's name must outlast a power cut as its bytes do.
+      if (result == dos::kOk) result = platform::DosFlushDirectory(paths[i]);
     }
     if (result != dos::kOk) {
       *message = RedoWriteFailure(paths[i], result);
@@ -224,8 +251,12 @@ std::string RedoWriteFailure(const std::string& path, DosError result) {
 }
 
 void DeleteRedoJournals(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) platform::DosDelete(path);
+  for (const std::string& path : paths) {
+    if (platform::DosDelete(path) == dos::kOk) platform::DosFlushDirectory(path);
+  }
 }
+
+uint32_t RedoChecksum(const uint8_t* bytes, size_t count) { return Crc32(bytes, count); }
 
 RedoRecovery RecoverRedoJournal(const std::string& path, std::string* message) {
   DosHandle handle = 0;
@@ -240,6 +271,19 @@ RedoRecovery RecoverRedoJournal(const std::string& path, std::string* message) {
     // Cut short while it was written: no table file had been touched yet.
     platform::DosDelete(path);
     return RedoRecovery::kDropped;
+  }
+  switch (CommitStage(journal, path)) {
+    case Stage::kCopiesBeingWritten:
+      // No table file had been touched: the commit is dropped at every catalog.
+      DeleteIdenticalCopies(journal);
+      return RedoRecovery::kDropped;
+    case Stage::kCopiesBeingDeleted:
+      // The table files were written and flushed; replaying would undo later changes made
+      // through a catalog whose copy is gone already.
+      DeleteIdenticalCopies(journal);
+      return RedoRecovery::kDropped;
+    case Stage::kFilesBeingWritten:
+      break;
   }
   if (!Replay(journal, message)) return RedoRecovery::kFailed;
   DeleteRedoJournals(journal.copies);

@@ -1,10 +1,6 @@
 // Evaluating compiled conditions, predicates and expressions for the current row.
 //
-// A condition is walked in item order with a running result (initially true) and the connector
-// in force (initially AND): each predicate's truth, or a group's result, is combined with the
-// running result by that connector; there is no precedence between AND and OR and every
-// predicate is evaluated. A list may hold several compiled conditions one after the other (each
-// ended by its unmatched group close); their results are joined by AND.
+// A condition is walked as query/condition_walk.h says, every predicate evaluated for the row.
 //
 // Every failure adds its messages to the session and gives nullopt; the caller adds its
 // summary ("Error evaluating condition." ...).

@@ -46,6 +46,9 @@ class Real48 {
   static std::optional<Real48> FromDouble(double value);
   // FromDouble of a double known to fit (integers, day numbers, the values of the format).
   static Real48 FromExact(double value);
+  // FromDouble(value)->ToDouble(), without making the bytes: the nearest value of the format as
+  // a double; nullopt where FromDouble gives nullopt.
+  static std::optional<double> Nearest(double value);
 
   bool IsZero() const { return bytes_[kReal48ExponentOffset] == 0; }
 

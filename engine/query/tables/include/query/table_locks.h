@@ -13,6 +13,10 @@
 //     update locks are written with the transaction flag and stay until the transaction ends.
 //  4. A refused lock asks the lock-conflict question; Retry tries again, Cancel fails the call
 //     with the pending messages discarded (UserCancelled then answers true).
+//  5. Index pages are read and written under the table's writer lock: shared for one read step,
+//     exclusive from a transaction's first change of the table until the transaction ends (its
+//     own, for a change outside one). A newly granted lock means the files may have changed: what
+//     the table keeps of them is taken again before it goes on.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -43,6 +47,16 @@ class TableLocks {
   virtual bool Release(Session& session, uint16_t table, uint32_t row) = 0;
   // Removes every lock of the session on the table.
   virtual bool ReleaseTable(Session& session, uint16_t table) = 0;
+  // The session's writer lock of the table (rule 5), through a handle of its own on the data
+  // file, attached once per table number and counted; the last detach closes it.
+  virtual bool AttachTableFile(Session& session, uint16_t table, const std::string& dataFile) = 0;
+  virtual void DetachTableFile(uint16_t table) = 0;
+  // Shared for one read step (paired with EndTableRead); fresh when the table may have changed
+  // since the session last saw it. False on a conflict (the conflict flag set) or an error.
+  virtual bool BeginTableRead(Session& session, uint16_t table, bool* fresh) = 0;
+  virtual void EndTableRead(uint16_t table) = 0;
+  // Exclusive until the transaction ends; fresh when newly taken.
+  virtual bool BeginTableChange(Session& session, uint16_t table, bool* fresh) = 0;
   // The type of the session's own lock on the row, 0 when it holds none.
   virtual bool FindOwn(Session& session, uint16_t table, uint32_t row, uint8_t* type) = 0;
   // The lock-conflict question after a refusal: true to try again. Without a conflict caused

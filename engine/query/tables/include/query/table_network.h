@@ -3,9 +3,12 @@
 // nothing and succeeds in a single-user session.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "frame/session.h"
 #include "query/table_instance.h"
+#include "storage/table_hooks.h"
 
 namespace k8::query {
 
@@ -18,6 +21,8 @@ struct CursorLocks {
   uint32_t row = 0;  // the current row's lock (0: none)
   uint8_t rowType = 0;
   std::vector<uint32_t> keptRows;  // update locks written inside the running transaction
+  // The writer lock the cursor's data file asks before its reads and changes.
+  std::unique_ptr<FileCoordination> coordination;
 };
 
 // The cursor of the instance's own base table, with its data file open (internal failure

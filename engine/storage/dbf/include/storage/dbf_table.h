@@ -206,11 +206,33 @@ class DbfTable : public PhysicalFile {
   void SetFilter(FilterProc filter) { filter_ = std::move(filter); }
   void SetKeyProc(KeyProc proc) { keyProc_ = std::move(proc); }
   void SetKeyValueProc(KeyValueProc proc) { keyValueProc_ = std::move(proc); }
+  // Who is asked before reads and changes (nullptr: nobody; not owned).
+  void SetCoordination(FileCoordination* coordination) { coordination_ = coordination; }
+  // Records read ahead may be out of date (another process wrote the file).
+  void ForgetReadAhead() { EmptyWindow(); }
 
  protected:
   DbfTable(std::string_view path, uint16_t indexKind, uint8_t openMode);
 
  private:
+  // One read under the coordination: the outermost of nested steps asks; a refusal sets the
+  // error field and the step does nothing.
+  class ReadStep {
+   public:
+    explicit ReadStep(DbfTable& table);
+    ~ReadStep();
+    ReadStep(const ReadStep&) = delete;
+    ReadStep& operator=(const ReadStep&) = delete;
+    bool granted() const { return granted_; }
+
+   private:
+    DbfTable& table_;
+    bool asked_ = false;
+    bool granted_ = true;
+  };
+  // False after a refused change (error field set).
+  bool ChangeGranted();
+
   // Reads the header and the descriptors; false when the file is damaged (box shown).
   bool ReadStructure();
   // UpdateHeader with a record count already known.
@@ -292,6 +314,8 @@ class DbfTable : public PhysicalFile {
   bool tableDone_ = false;
   bool deferHeader_ = false;
   bool headerPending_ = false;  // an append left the header unwritten
+  FileCoordination* coordination_ = nullptr;
+  int readDepth_ = 0;
 };
 
 // The header's date bytes for a date: year - 1900, month, day.

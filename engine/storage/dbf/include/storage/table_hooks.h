@@ -53,6 +53,21 @@ class TableIndex {
   virtual void HoldNodes(bool /*hold*/) {}
 };
 
+// How a table's files are shared with other processes that change them (a network session):
+// the table asks before it reads its index files and before it changes its files. Without one,
+// nothing is asked.
+class FileCoordination {
+ public:
+  virtual ~FileCoordination() = default;
+  // Before one read of the table (a search or a step through an index, a record read); the files
+  // are not changed by anyone else until EndRead. False: refused, the read fails.
+  virtual bool BeginRead() = 0;
+  virtual void EndRead() = 0;
+  // Before the table writes a record: the files are the writer's until its change or
+  // transaction ends, and what it keeps of them is current. False: refused, the write fails.
+  virtual bool BeginChange() = 0;
+};
+
 // The memo file of a table.
 class TableMemo {
  public:

@@ -38,7 +38,7 @@ class PieceMap;
 
 // The redo journals a session keeps open from one of its commits to the next: a commit writes its
 // journal into the kept file and empties it when the table files are on disk, instead of
-// creating the file and deleting it again. An empty journal is dropped by a recovery like one
+// creating the file and deleting it again (and flushing the directory each time). An empty journal is dropped by a recovery like one
 // cut short; a kept file whose name is gone (another session's opening of the catalog dropped
 // it) is made again.
 class KeptRedoJournals {
@@ -52,7 +52,7 @@ class KeptRedoJournals {
   // Writes the journal's bytes as the whole file at path and flushes it; false with the
   // message of RedoWriteFailure, the file then deleted.
   bool Write(const std::string& path, const std::vector<uint8_t>& image, std::string* message);
-  // The commit is on disk: the file is emptied (not flushed, as a delete is not).
+  // The commit is on disk: the file is emptied and flushed.
   void Spoil(const std::string& path);
   // Closes the file and deletes it, unless it holds a journal that still counts (a commit that
   // could not be put back is completed from it at the next opening).

@@ -44,6 +44,8 @@ struct TransactionState : SessionPart {
   std::map<const DbfTable*, std::string> redoJournalOf;
   // The redo journals of the running transaction: those of every table that took part.
   std::vector<std::string> redoJournals;
+  // The catalog file of each redo journal (its commit lock in network sessions).
+  std::map<std::string, std::string> catalogOfRedoJournal;
 };
 
 // The session's transaction part, made on first use.
@@ -77,8 +79,10 @@ bool TakeChangedFilesAgain(Session& session, DbfTable& table);
 
 // The table file takes part in the session's transactions; switched in at once when one runs.
 // A commit that changes it saves its pieces first in redoJournal (none when empty), the redo
-// journal beside its catalog.
-bool EnlistTableFile(Session& session, DbfTable& table, const std::string& redoJournal = {});
+// journal beside its catalog file; in a network session under the catalog's commit lock
+// (storage/commit_lock.h).
+bool EnlistTableFile(Session& session, DbfTable& table, const std::string& redoJournal = {},
+                     const std::string& catalogFile = {});
 // The table file no longer takes part (call before destroying it).
 void WithdrawTableFile(Session& session, DbfTable& table);
 // Withdraws and closes the table file (Done, freed, reference cleared); see the deferred close.

@@ -9,7 +9,14 @@
 //     deletes every copy; a journal that fails its checksum was not complete, so no table file
 //     had been touched: it is deleted and nothing else.
 //  3. Every failure answers false with a text.
+//  4. A commit over several catalogs has one copy beside each, written in order and deleted in
+//     the same order. Recovery at any one catalog decides for the whole commit from the copies
+//     left: a later copy missing (or not this journal) means the copies were still being
+//     written, an earlier one missing that they were being deleted; either way the commit's
+//     files need nothing and every copy of it goes. Only with every copy there is it replayed.
+//  5. The directory is flushed after a journal is created and after it is deleted.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,8 +51,11 @@ class RedoWriter {
 // text.
 std::string RedoWriteFailure(const std::string& path, platform::DosError result);
 
-// Deletes every copy (errors ignored).
+// Deletes every copy, in order (errors ignored).
 void DeleteRedoJournals(const std::vector<std::string>& paths);
+
+// The journal's checksum (CRC-32, the zlib polynomial), also used by the placement record.
+uint32_t RedoChecksum(const uint8_t* bytes, size_t count);
 
 enum class RedoRecovery { kNone, kReplayed, kDropped, kFailed };
 // Completes or drops the commit the journal at path records (nothing when there is none).
