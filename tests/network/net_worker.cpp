@@ -13,6 +13,7 @@
 //   wait              prints "waiting" and reads a line from standard input
 //   increment:N:ROWS  N locked read-increment-write updates, over the rows C1 .. C<ROWS> in turn
 //   add:PREFIX:N      adds the rows PREFIX1 .. PREFIXN
+//   setid:ID:NEW      positions on the row ID and gives it the primary key NEW (DB_UPDATEROW)
 //   rename:IDS:N      N rounds of changing the indexed NAME of each row of IDS ("C1+C2") to
 //                     "<id>-<round>", one DB_UPDATEROW each; the result counts the updates
 //   txrename:IDS:N:K  the same, K rounds to a transaction (DB_BEGINWORK .. DB_COMMITWORK); the
@@ -198,6 +199,10 @@ struct Worker {
       return table != 0 ? 1 : 0;
     }
     if (verb == "row") return Position(part.at(1)) ? 1 : 0;
+    if (verb == "setid") {
+      const std::string values = "ID = ^" + part.at(2) + "^";
+      return Position(part.at(1)) && DB_UPDATEROW(user, table, values.c_str()) == 1 ? 1 : 0;
+    }
     if (verb == "readlocked") {
       return DBNET_READROWLOCKED(user, table, static_cast<int16_t>(std::stoi(part.at(1))));
     }

@@ -149,5 +149,26 @@ TEST_F(NetworkTest, ReaderMeetsTheQuestionWhileAWriterHoldsTheTableAndReadsTheCo
   EXPECT_EQ(Sorted(RowsWalked("NAME")), (RowList{{"C1", "N1"}, {"C2", "C2-1"}, {"C3", "N3"}}));
 }
 
+// Two processes give two rows the same new primary key at once: the second one's key check waits
+// for the first one's commit and then refuses, so the table never holds the key twice.
+TEST_F(NetworkTest, TwoProcessesGivingRowsTheSameNewKeyLeaveItUnique) {
+  MakeCounters(3);
+  WorkerProcess* first =
+      Start("A", {"init", "open", "begin", "setid:C1:X1", "wait", "commit", "exit"});
+  ASSERT_EQ(first->ReadUntil("waiting"), "waiting") << first->Transcript();
+  WorkerProcess* second = Start("B", {"init", "open", "answer:retry", "setid:C2:X1", "exit"});
+  // The second one has met the first one's lock on the table: its change is under way.
+  ASSERT_EQ(second->ReadUntil("box ").rfind("box [RDBMS] Request for access", 0), 0u)
+      << second->Transcript();
+  first->Continue();
+  EXPECT_EQ(first->ReadUntil("commit"), "commit 1") << first->Transcript();
+  EXPECT_EQ(second->ReadUntil("setid"), "setid:C2:X1 0") << second->Transcript();
+  EXPECT_EQ(first->Finish(), 0);
+  EXPECT_EQ(second->Finish(), 0);
+  const RowList expected = {{"C2", "N2"}, {"C3", "N3"}, {"X1", "N1"}};
+  EXPECT_EQ(Sorted(RowsWalked("ID")), expected);
+  EXPECT_EQ(Sorted(RowsWalked("NAME")), expected);
+}
+
 }  // namespace
 }  // namespace k8test

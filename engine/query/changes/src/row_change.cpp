@@ -42,6 +42,12 @@ bool CheckAndWrite(Session& session, TableInstance& instance, const char* writeS
     return false;
   }
   const RowInChange inChange(*instance.definition, record);
+  // The key checks must see every other writer's committed keys, and no other writer may add
+  // the same key between the check and the write.
+  if (!ClaimForChange(*file)) {
+    if (writeSummary) AddErrorIn(session, writeSummary);
+    return false;
+  }
   if (!CheckRowForUpdating(session, instance)) return false;
   if (!WriteCurrent(*file)) {
     if (writeSummary) AddErrorIn(session, writeSummary);
@@ -76,7 +82,7 @@ bool AddRow(Session& session, TableInstance& instance, const catalog::TextArg& v
   // In a network session the record number comes first: while this session holds it, no other
   // appender writes the table's files, so the AutoKey counter and the checks below read them
   // whole.
-  if (!LockRowToAppend(session, instance)) return false;
+  if (!LockRowToAppend(session, instance) || !ClaimForChange(*file)) return false;
   std::vector<TableCursor*> autoKeyTables;
   if (!PrepareRowForAdding(session, instance, &autoKeyTables)) return false;
   if (checkIntegrity && !CheckRowForAdding(session, instance)) return false;

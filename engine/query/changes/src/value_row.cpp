@@ -75,11 +75,11 @@ bool BufferAdd(Session& session, TableInstance& instance) {
   // One change, as DB_ADDROW: a failed append leaves every file as it was.
   return RunAsOneChange(session, [&] {
     // In a network session the record number comes first, as for DB_ADDROW.
-    if (!LockRowToAppend(session, instance)) return false;
+    DbfTable& file = *cursor->dataFile();
+    if (!LockRowToAppend(session, instance) || !ClaimForChange(file)) return false;
     std::vector<TableCursor*> autoKeyTables;
     if (!PrepareRowForAdding(session, instance, &autoKeyTables)) return false;
     if (!CheckRowForAdding(session, instance)) return false;
-    DbfTable& file = *cursor->dataFile();
     if (!AppendRecord(file)) return false;
     if (!WriteAutoKeyCounters(session, autoKeyTables)) return false;
     // The cursor stands on the new row; the controlling index still stands where it was before

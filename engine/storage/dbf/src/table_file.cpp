@@ -143,6 +143,11 @@ bool BlankRecord(DbfTable& table) {
   return Succeeded(table);
 }
 
+bool ClaimForChange(DbfTable& table) {
+  table.ClearError();
+  return table.ClaimForChange() && Succeeded(table);
+}
+
 bool AppendRecord(DbfTable& table) {
   table.ClearError();
   table.AppendRecord();

@@ -210,6 +210,10 @@ class DbfTable : public PhysicalFile {
   void SetCoordination(FileCoordination* coordination) { coordination_ = coordination; }
   // Records read ahead may be out of date (another process wrote the file).
   void ForgetReadAhead() { EmptyWindow(); }
+  // Takes the right to change the file now, as its first write would (the coordination's writer
+  // lock), so that checks made before a change see the files as the change will find them.
+  // False after a refusal (error field set).
+  bool ClaimForChange() { return ChangeGranted(); }
 
  protected:
   DbfTable(std::string_view path, uint16_t indexKind, uint8_t openMode);

@@ -40,6 +40,8 @@ bool PutLogical(DbfTable& table, std::string_view column, bool value);
 bool PutDate(DbfTable& table, std::string_view column, std::string_view text);
 
 bool BlankRecord(DbfTable& table);
+// See DbfTable::ClaimForChange: the checks of a row change run after it.
+bool ClaimForChange(DbfTable& table);
 bool AppendRecord(DbfTable& table);
 bool WriteCurrent(DbfTable& table);
 bool DeleteRecord(DbfTable& table);
