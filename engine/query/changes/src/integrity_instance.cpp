@@ -40,14 +40,9 @@ struct KeptParents final : SessionPart {
   std::vector<KeptParent> parents;
 };
 
-// The data file and its indexes take what they keep of their files again.
-void TakeFilesAgain(DbfTable& file) {
-  file.RefreshRecordCount();
-  for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
-    if (TableIndex* index = file.IndexAt(slot)) index->Reload();
-  }
-  if (file.buffering()) file.SetBuffering(true);
-}
+// The data file takes its record count again. Its indexes and read-ahead window need nothing:
+// each notices for itself, by the file's change counter, that another instance wrote the file.
+void TakeFilesAgain(DbfTable& file) { file.RefreshRecordCount(); }
 
 }  // namespace
 
