@@ -1,11 +1,13 @@
 // The table of the index benchmarks: 1,000,000 records of one Character(20) field NAME with
 // random keys, written in one pass after the builder's header and opened with the index kind
-// asked for; and the operations measured on its index: random exact seeks, appends with the
-// index open and key replacements. The files go to $K8_BENCH_DIR (default: the temporary
+// asked for; and the operations measured on its index: the build beside std::sort of the same
+// keys, random exact seeks, appends with the index open and key replacements. The files go to $K8_BENCH_DIR (default: the temporary
 // directory).
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "frame/engine_state.h"
 #include "storage/dbf_builder.h"
 #include "storage/dbf_table.h"
+#include "storage/index_files.h"
 #include "storage/table_file.h"
 
 namespace k8bench {
@@ -74,6 +77,44 @@ struct IndexBenchTable {
     std::filesystem::remove_all(directory, ec);
   }
 };
+
+inline double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Builds the index on NAME (file PEOPLE + extension) runs times, each followed by std::sort of
+// a copy of the same keys; prints the times and the median ratio. False when a build failed.
+inline bool CompareBuildWithSort(IndexBenchTable& f, const char* kind, const char* extension,
+                                 int runs = 5) {
+  std::vector<double> builds;
+  std::vector<double> sorts;
+  std::vector<double> ratios;
+  for (int run = 0; run < runs; ++run) {
+    for (int slot = 1; slot <= k8::kMaxIndexSlots; ++slot) f.table->DetachIndex(slot);
+    std::filesystem::remove(f.Path(std::string("PEOPLE") + extension));
+    auto start = std::chrono::steady_clock::now();
+    int slot = k8::CreateIndex(*f.table, f.Path("PEOPLE"), "NAME");
+    builds.push_back(Seconds(start));
+    if (slot != 1) return false;
+    std::vector<std::string> keys = f.keys;
+    start = std::chrono::steady_clock::now();
+    std::sort(keys.begin(), keys.end());
+    sorts.push_back(Seconds(start));
+    benchmark::DoNotOptimize(keys.data());
+    ratios.push_back(builds.back() / sorts.back());
+    std::printf("run %d: %s build %.3f s, std::sort %.3f s, ratio %.2f\n", run + 1, kind,
+                builds.back(), sorts.back(), ratios.back());
+  }
+  std::printf("median of %d: %s build %.3f s, std::sort %.3f s, ratio %.2f\n", runs, kind,
+              Median(builds), Median(sorts), Median(ratios));
+  std::fflush(stdout);
+  return true;
+}
 
 inline void SetRate(benchmark::State& state, int64_t rows) {
   state.counters["rows/s"] =

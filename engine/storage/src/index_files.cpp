@@ -1,5 +1,6 @@
 #include "storage/index_files.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,11 @@ std::string WithoutNameSpaces(std::string_view name) {
 
 // Every record in record order, deleted ones too, into the index's sort; then the tree. The
 // same for both index kinds.
-template <class Index>
-bool ScanAndBuild(Index& index, DbfTable& table, const KeyDefinition& definition) {
+bool ScanAndBuild(IndexFile& index, DbfTable& table, const KeyDefinition& definition) {
   Session* session = FindSession(table.userHandle());
   index.StartSort(index.keyLength(), SortOrder::kAscending);
   KeySort& sort = *index.sort();
+  sort.Reserve(static_cast<size_t>(std::max<int32_t>(table.recordCount(), 0)));
   bool ok = true;
   table.SetBuffering(true);
   bool showDeleted = Storage().showDeleted;
@@ -98,24 +99,21 @@ bool KeyFits(uint16_t indexKind, const KeyDefinition& definition) {
 // Creates the index file of the table's kind and builds it; false when a file fails.
 bool CreateAndBuild(DbfTable& table, const std::string& name, std::string_view expression,
                     const KeyDefinition& definition, const IndexBuildOptions& options) {
+  std::unique_ptr<IndexFile> index;
   if (table.indexKind() == kIndexKindNtx) {
-    std::unique_ptr<NtxIndex> index = NtxIndex::CreateFile(
-        table, name, expression, definition.keyLength, definition.decimals, definition.keyType);
-    if (index->error() != file_error::kOk) return false;
-    index->SetSortMemoryLimit(options.sortMemory);
-    table.MakeControlling(0);
-    return ScanAndBuild(*index, table, definition);
+    index = NtxIndex::CreateFile(table, name, expression, definition.keyLength,
+                                 definition.decimals, definition.keyType);
+  } else {
+    index = NdxIndex::CreateFile(table, name, expression, definition.keyLength,
+                                 definition.keyType, definition.decimals);
   }
-  std::unique_ptr<NdxIndex> index = NdxIndex::CreateFile(
-      table, name, expression, definition.keyLength, definition.keyType, definition.decimals);
   if (index->error() != file_error::kOk) return false;
   index->SetSortMemoryLimit(options.sortMemory);
   table.MakeControlling(0);
   return ScanAndBuild(*index, table, definition);
 }
 
-template <class Index>
-bool RebuildInPlace(Index& index, const IndexBuildOptions& options) {
+bool RebuildInPlace(IndexFile& index, const IndexBuildOptions& options) {
   DbfTable& table = index.table();
   std::unique_ptr<ScopedWait> wait = BuildWait(table);
   table.Progress(ProgressStage::kStart, kScanProgressCode, table.recordCount());
@@ -135,17 +133,11 @@ bool RebuildInPlace(Index& index, const IndexBuildOptions& options) {
 }  // namespace
 
 bool IndexNameAndExpression(TableIndex* index, std::string* name, std::string* expression) {
-  if (auto* ndx = dynamic_cast<NdxIndex*>(index)) {
-    *name = WithoutExtension(ndx->fileName());
-    *expression = ndx->keyExpression();
-    return true;
-  }
-  if (auto* ntx = dynamic_cast<NtxIndex*>(index)) {
-    *name = WithoutExtension(ntx->fileName());
-    *expression = ntx->keyExpression();
-    return true;
-  }
-  return false;
+  auto* file = dynamic_cast<IndexFile*>(index);
+  if (file == nullptr) return false;
+  *name = WithoutExtension(file->fileName());
+  *expression = file->keyExpression();
+  return true;
 }
 
 std::unique_ptr<TableIndex> OpenIndexFile(DbfTable& table, std::string_view name,

@@ -6,6 +6,7 @@
 
 #include "frame/engine_state.h"
 #include "platform/msgbox.h"
+#include "storage/file_versions.h"
 #include "storage/journal_pieces.h"
 #include "storage/journal_undo.h"
 #include "storage/redo_journal.h"
@@ -61,6 +62,8 @@ Journal::Journal() = default;
 Journal::~Journal() {
   for (const std::unique_ptr<File>& file : files_) {
     if (file->handle != 0) platform::DosClose(file->handle);
+    // What the pieces showed of the file is gone with them.
+    if (!file->pieces.empty()) NoteFileChanged(file->name);
     for (PhysicalFile* entrant : file->entrants) entrant->DetachJournal();
   }
 }
@@ -280,6 +283,7 @@ void Journal::RestoreAfterFailedCommit() {
   for (size_t j = files_.size(); j-- > 0;) {
     File& file = *files_[j];
     if (!file.changedOnDisk) continue;
+    NoteFileChanged(file.name);
     if (file.undo.Restore(file.handle) == dos::kOk && platform::DosFlush(file.handle) == dos::kOk) {
       file.changedOnDisk = false;
     } else {
@@ -299,6 +303,7 @@ bool Journal::WriteFile(File& file) {
   DosError result = file.undo.SaveSize(file.handle);
   if (result != dos::kOk) return Fail(FileErrorMessage(result));
   file.changedOnDisk = true;
+  NoteFileChanged(file.name);
   auto it = file.pieces.begin();
   while (it != file.pieces.end()) {
     const uint32_t start = it->first;

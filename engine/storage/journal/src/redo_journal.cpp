@@ -8,6 +8,7 @@
 #include "platform/dosfile.h"
 #include "storage/byte_order.h"
 #include "storage/file_names.h"
+#include "storage/file_versions.h"
 #include "storage/redo_format.h"
 #include "redo_names.h"
 
@@ -112,6 +113,7 @@ bool Replay(const ReadJournal& journal, std::string* message) {
       return false;
     }
     const std::string& name = journal.files[file];
+    NoteFileChanged(name);
     if (handles[file] == 0 &&
         platform::DosOpen(name, platform::kAccessReadWrite | platform::kShareDenyNone,
                           &handles[file]) != dos::kOk) {

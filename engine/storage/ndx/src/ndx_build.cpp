@@ -13,7 +13,6 @@ namespace k8 {
 namespace {
 
 constexpr size_t kBuildBufferSize = 16384;
-constexpr int16_t kBuildProgressCode = 2;
 
 // One level of the tree as it is written: nodes are filled in order into the 16384-byte build
 // buffer, which goes to the file whenever it is full. Every node written hands {its block, its
@@ -110,43 +109,20 @@ class LevelWriter {
 
 }  // namespace
 
-void NdxIndex::Empty() {
-  heldNodes_.clear();
-  ClearError();
-  uint8_t writeThrough = writeThroughMode();
-  SetWriteThrough(write_through::kNone);
-  EmptyPath();
-  ReadAt(0, header_.data(), ndx::kBlockSize);  // an unopened file fails with its message
-  if (error() == file_error::kOk && lastTransferCount() == ndx::kBlockSize) {
-    TakeHeaderFields();
-    root_ = ndx::kFirstNodeBlock;
-    if (WriteHeader(ndx::kFirstNodeBlock + 1)) {
-      ClearPosition();
-      std::array<uint8_t, ndx::kBlockSize> emptyLeaf{};
-      WriteAt(ndx::kFirstNodeBlock * ndx::kBlockSize, emptyLeaf.data(), ndx::kBlockSize);
-      if (error() == file_error::kOk) Truncate((ndx::kFirstNodeBlock + 1) * ndx::kBlockSize);
-      blockCount_ = ndx::kFirstNodeBlock + 1;
-      damaged_ = false;
-      if (!CheckHeader()) ReportDamage(ndx_error::kAtHeader);
-    }
-  }
-  SetWriteThrough(writeThrough);
-  if (error() == file_error::kOk && writeThrough == write_through::kEveryWrite) Flush();
-}
-
-void NdxIndex::StartSort(uint16_t keyLength, SortOrder order) {
-  std::string directory(DirectoryPart(fileName()));
-  sort_ = std::make_unique<KeySort>(keyLength, order,
-                                    numberKey_ ? SortKeyKind::kNdxNumber : SortKeyKind::kText,
-                                    std::move(directory), sortMemoryLimit_);
-}
-
-void NdxIndex::BuildProgress(int32_t count) {
-  table_.Progress(ProgressStage::kStep, kBuildProgressCode, count);
+void NdxIndex::ResetToEmpty() {
+  root_ = ndx::kFirstNodeBlock;
+  if (!WriteHeader(ndx::kFirstNodeBlock + 1)) return;
+  ClearPosition();
+  std::array<uint8_t, ndx::kBlockSize> emptyLeaf{};
+  WriteAt(ndx::kFirstNodeBlock * ndx::kBlockSize, emptyLeaf.data(), ndx::kBlockSize);
+  if (error() == file_error::kOk) Truncate((ndx::kFirstNodeBlock + 1) * ndx::kBlockSize);
+  blockCount_ = ndx::kFirstNodeBlock + 1;
+  damaged_ = false;
+  if (!CheckHeader()) ReportDamage(ndx_error::kAtHeader);
 }
 
 void NdxIndex::Build(KeySort& sort, bool leafLevel) {
-  heldNodes_.clear();
+  NoteRewritten();
   ClearError();
   if (!headerRead_ || damaged_) {
     ReadAt(0, header_.data(), ndx::kBlockSize);  // an unopened file fails with its message

@@ -10,38 +10,17 @@
 #include "storage/key_forms.h"
 
 namespace k8 {
-namespace {
-
-constexpr uint16_t kRecordSizeBytes = 1;
-// Deeper than any tree the file could hold: a descent beyond it is a loop.
-constexpr size_t kMaxDepth = 64;
-
-}  // namespace
 
 NdxIndex::NdxIndex(DbfTable& table, std::string_view fileName, uint8_t openMode)
-    : PhysicalFile(fileName, openMode), table_(table) {}
+    : IndexFile(table, fileName, openMode, ndx::kBlockSize) {}
 
-NdxIndex::~NdxIndex() { NdxIndex::Done(); }
+NdxIndex::~NdxIndex() { Done(); }
 
 std::unique_ptr<NdxIndex> NdxIndex::OpenFile(DbfTable& table, std::string_view nameWithoutExtension,
                                              uint8_t openMode) {
   std::string fileName = std::string(nameWithoutExtension) + kNdxExtension;
   std::unique_ptr<NdxIndex> index(new NdxIndex(table, fileName, openMode));
-  index->SetWriteThrough(write_through::kEveryWrite);
-  if (index->exists()) {
-    index->Open(kRecordSizeBytes);
-    if (index->error() == file_error::kOk && index->ReadHeader()) {
-      index->TakeHeaderFields();
-      index->headerRead_ = true;
-    }
-    index->ClearPosition();
-  } else {
-    index->Error(ndx_error::kMissingFile, ndx_error::kAtOpen);
-  }
-  index->alias_ = IndexAlias(nameWithoutExtension);
-  table.ParseKeyExpression(index->keyExpression_, index->definition_);
-  index->keyType_ = index->definition_.keyType;
-  if (index->headerRead_ && !index->CheckHeader()) index->ReportDamage(ndx_error::kAtHeader);
+  index->OpenExisting(nameWithoutExtension);
   return index;
 }
 
@@ -51,10 +30,7 @@ std::unique_ptr<NdxIndex> NdxIndex::CreateFile(DbfTable& table,
                                                char keyType, uint8_t decimals) {
   std::string fileName = std::string(nameWithoutExtension) + kNdxExtension;
   std::unique_ptr<NdxIndex> index(new NdxIndex(table, fileName, kOpenModeReadWrite));
-  index->SetWriteThrough(write_through::kEveryWrite);
-  index->Create(kRecordSizeBytes);
-  index->alias_ = IndexAlias(nameWithoutExtension);
-  if (index->error() != file_error::kOk) return index;
+  if (!index->CreateEmpty(nameWithoutExtension)) return index;
   index->SetHeaderFields(expression, keyLength, keyType);
   index->definition_.keyType = keyType;
   index->definition_.decimals = decimals;
@@ -68,15 +44,6 @@ std::unique_ptr<NdxIndex> NdxIndex::CreateFile(DbfTable& table,
   index->headerRead_ = true;
   index->ClearPosition();
   return index;
-}
-
-void NdxIndex::Done() {
-  if (indexDone_) return;
-  indexDone_ = true;
-  if (IsOpen()) Commit();
-  EmptyPath();
-  sort_.reset();
-  PhysicalFile::Done();
 }
 
 // ---- Header ----
@@ -96,18 +63,7 @@ void NdxIndex::SetHeaderFields(std::string_view expression, uint16_t keyLength, 
   WriteLE16(&header_[ndx::kKeyTypeOffset],
             numberKey_ ? ndx::kKeyTypeNumber : ndx::kKeyTypeCharacter);
   WriteLE16(&header_[ndx::kEntrySizeOffset], entrySize_);
-  // The expression and its zero byte stay inside the block.
-  size_t length = std::min(expression.size(), ndx::kExpressionAreaSize - 1);
-  if (length > 0) std::memcpy(&header_[ndx::kExpressionOffset], expression.data(), length);
-  keyExpression_ = std::string(TrimSpaces(expression.substr(0, length)));
-}
-
-bool NdxIndex::ReadHeader() {
-  ReadAt(0, header_.data(), ndx::kBlockSize);
-  if (error() != file_error::kOk) return false;
-  // A header cut short is judged as zeros: damage.
-  if (lastTransferCount() < ndx::kBlockSize) header_.fill(0);
-  return true;
+  PutExpression(ndx::kExpressionOffset, ndx::kExpressionAreaSize, expression);
 }
 
 void NdxIndex::TakeHeaderFields() {
@@ -116,24 +72,9 @@ void NdxIndex::TakeHeaderFields() {
   maxKeys_ = ReadLE16(&header_[ndx::kMaxKeysOffset]);
   entrySize_ = ReadLE16(&header_[ndx::kEntrySizeOffset]);
   numberKey_ = ReadLE16(&header_[ndx::kKeyTypeOffset]) == ndx::kKeyTypeNumber;
-  const char* text = reinterpret_cast<const char*>(&header_[ndx::kExpressionOffset]);
-  size_t length = 0;
-  while (length < ndx::kExpressionReadLimit && text[length] != '\0') ++length;
-  keyExpression_ = std::string(TrimSpaces(std::string_view(text, length)));
+  TakeExpression(ndx::kExpressionOffset, ndx::kExpressionReadLimit);
   uint32_t size = FileSize();
   blockCount_ = error() == file_error::kOk ? size / ndx::kBlockSize : 0;
-}
-
-void NdxIndex::HoldNodes(bool hold) {
-  holdNodes_ = hold;
-  heldNodes_.clear();
-}
-
-void NdxIndex::Reload() {
-  heldNodes_.clear();
-  if (!usable()) return;
-  EmptyPath();
-  if (ReadHeader()) TakeHeaderFields();
 }
 
 bool NdxIndex::CheckHeader() {
@@ -168,15 +109,6 @@ bool NdxIndex::WriteHeaderAtFileSize() {
 
 // ---- Nodes and the path ----
 
-void NdxIndex::ReportDamage(uint16_t location) {
-  if (!damaged_) {
-    damaged_ = true;
-    Error(ndx_error::kDamaged, location);
-  }
-  SetErrorCode(ndx_error::kDamaged);
-  EmptyPath();
-}
-
 bool NdxIndex::ReadNode(uint32_t block, NdxNode* node) {
   if (damaged_) {
     SetErrorCode(ndx_error::kDamaged);
@@ -192,10 +124,9 @@ bool NdxIndex::ReadNode(uint32_t block, NdxNode* node) {
     return false;
   }
   *node = NdxNode(block, keyLength_, entrySize_, false);
-  if (const auto held = heldNodes_.find(block); held != heldNodes_.end()) {
+  if (const uint8_t* cached = CachedNode(block)) {
     SetErrorCode(file_error::kOk);
-    block_ = held->second;
-    return node->Decode(block_.data(), maxKeys_) || (ReportDamage(ndx_error::kAtNode), false);
+    return node->Decode(cached, maxKeys_) || (ReportDamage(ndx_error::kAtNode), false);
   }
   ReadAt(block * static_cast<uint32_t>(ndx::kBlockSize), block_.data(), ndx::kBlockSize);
   if (error() != file_error::kOk) return false;
@@ -203,7 +134,7 @@ bool NdxIndex::ReadNode(uint32_t block, NdxNode* node) {
     ReportDamage(ndx_error::kAtNode);
     return false;
   }
-  HoldBlock(block);
+  KeepNode(block, block_.data());
   return true;
 }
 
@@ -212,30 +143,15 @@ bool NdxIndex::WriteNode(const NdxNode& node) {
   WriteAt(node.block() * static_cast<uint32_t>(ndx::kBlockSize), block_.data(), ndx::kBlockSize);
   dirty_ = true;
   if (error() != file_error::kOk) {
-    heldNodes_.erase(node.block());
+    ForgetNode(node.block());
     return false;
   }
-  HoldBlock(node.block());
+  KeepNode(node.block(), block_.data());
   return true;
 }
 
-void NdxIndex::HoldBlock(uint32_t block) {
-  if (!holdNodes_) return;
-  if (heldNodes_.size() >= kMaxHeldNodes) heldNodes_.clear();
-  heldNodes_[block] = block_;
-}
-
 bool NdxIndex::PushNode(uint32_t block) {
-  if (path_.size() >= kMaxDepth) {
-    ReportDamage(ndx_error::kAtNode);
-    return false;
-  }
-  for (const NdxNode& above : path_) {
-    if (above.block() == block) {  // a child pointing back up the path: a loop
-      ReportDamage(ndx_error::kAtNode);
-      return false;
-    }
-  }
+  if (!MayPush(path_, block, [](const NdxNode& node) { return node.block(); })) return false;
   NdxNode node(block, keyLength_, entrySize_, false);
   if (!ReadNode(block, &node)) return false;
   path_.push_back(std::move(node));
@@ -252,30 +168,13 @@ bool NdxIndex::Descend(bool toFirst) {
   return true;
 }
 
-void NdxIndex::ClearPosition() {
-  currentKey_.clear();
-  currentRecord_ = 0;
-  atStart_ = atEnd_ = false;
-  EmptyPath();
-}
-
-bool NdxIndex::LeafHasEntry() const {
+bool NdxIndex::OnEntry() const {
   if (path_.empty()) return false;
   const NdxNode& leaf = path_.back();
   return !leaf.interior() && leaf.current >= 0 && leaf.current < leaf.keyCount();
 }
 
-bool NdxIndex::PositionedOn(int32_t record) const {
-  return record > 0 && currentRecord_ == record && LeafHasEntry() && !atEnd_ && !atStart_;
-}
-
-void NdxIndex::TakeLeafEntry() {
-  const NdxNode& leaf = path_.back();
-  currentKey_.assign(leaf.key(leaf.current));
-  currentRecord_ = leaf.record(leaf.current);
-}
-
-int NdxIndex::CompareStored(std::string_view stored, std::string_view search) const {
+int NdxIndex::CompareSearch(std::string_view stored, std::string_view search) const {
   return CompareNdxSearch(numberKey_, stored, search);
 }
 
@@ -286,10 +185,15 @@ std::string NdxIndex::StoredKey(std::string_view keyValue, bool pad) {
   return stored;
 }
 
+std::string NdxIndex::QuietStoredKey(std::string_view keyValue) {
+  return NdxStoredKey(keyType_, keyValue, keyLength_, true);
+}
+
 // ---- Searching ----
 
 int32_t NdxIndex::Find(std::string_view key) {
   ClearError();
+  Revalidate();
   EmptyPath();
   currentKey_.clear();
   currentRecord_ = 0;
@@ -302,8 +206,10 @@ int32_t NdxIndex::FindStored(std::string_view search) {
   currentRecord_ = 0;
   atEnd_ = true;
   atStart_ = false;
+  descentSteps_.clear();
   if (!PushNode(root_)) return 0;
   bool equal = false;
+  bool equalMet = false;
   for (;;) {
     NdxNode& node = path_.back();
     int keys = node.keyCount();
@@ -311,42 +217,29 @@ int32_t NdxIndex::FindStored(std::string_view search) {
     int high = keys;
     while (low < high) {
       int middle = low + (high - low) / 2;
-      if (CompareStored(node.key(middle), search) < 0) {
+      if (CompareSearch(node.key(middle), search) < 0) {
         low = middle + 1;
       } else {
         high = middle;
       }
     }
     if (low < keys) atEnd_ = false;
-    equal = low < keys && CompareStored(node.key(low), search) == 0;
+    equal = low < keys && CompareSearch(node.key(low), search) == 0;
+    equalMet = equalMet || equal;
     node.current = low;
     if (!node.interior()) break;
     if (!PushNode(node.child(low))) return 0;
   }
+  if (!equalMet && search.size() == keyLength_) {
+    descentKey_.assign(search);
+    for (const NdxNode& level : path_) descentSteps_.emplace_back(level.block(), level.current);
+  }
   if (!equal) return 0;
-  TakeLeafEntry();
+  TakeEntry();
   return currentRecord_;
 }
 
 // ---- Moving ----
-
-int32_t NdxIndex::Move(int32_t code) {
-  ClearError();
-  switch (code) {
-    case move_code::kFirst:
-      return MoveEnd(true);
-    case move_code::kLast:
-      return MoveEnd(false);
-    case move_code::kNext:
-      return MoveStep(true);
-    case move_code::kPrevious:
-      return MoveStep(false);
-    case move_code::kSearchStop:
-      return MoveToSearchStop();
-    default:
-      return 0;
-  }
-}
 
 int32_t NdxIndex::MoveEnd(bool first) {
   atStart_ = atEnd_ = false;
@@ -362,7 +255,7 @@ int32_t NdxIndex::MoveEnd(bool first) {
     currentRecord_ = 0;
     return 0;
   }
-  TakeLeafEntry();
+  TakeEntry();
   return currentRecord_;
 }
 
@@ -413,10 +306,10 @@ Regained NdxIndex::RegainPosition() {
     for (;;) {
       if (Leaf().record(Leaf().current) == record) return Regained::kOnEntry;
       if (!StepForward()) return path_.empty() ? Regained::kFailed : Regained::kPastLast;
-      if (CompareStored(Leaf().key(Leaf().current), key) != 0) return Regained::kBeforeEntry;
+      if (CompareSearch(Leaf().key(Leaf().current), key) != 0) return Regained::kBeforeEntry;
     }
   }
-  if (!atEnd_ && LeafHasEntry()) return Regained::kBeforeEntry;
+  if (!atEnd_ && OnEntry()) return Regained::kBeforeEntry;
   if (!atEnd_ && StepForward()) return Regained::kBeforeEntry;
   if (path_.empty()) return Regained::kFailed;
   // Past the last key: the position is the last entry.
@@ -426,46 +319,13 @@ Regained NdxIndex::RegainPosition() {
   return Regained::kPastLast;
 }
 
-int32_t NdxIndex::MoveStep(bool forward) {
-  atStart_ = atEnd_ = false;
-  if (currentRecord_ == 0) return MoveEnd(true);
-  Regained state = path_.empty() ? RegainPosition() : Regained::kOnEntry;
-  bool moved = StepFromRegained(
-      state, forward, [this](bool ahead) { return ahead ? StepForward() : StepBackward(); },
-      [this] { return !path_.empty(); }, [this] { TakeLeafEntry(); }, &atStart_, &atEnd_);
-  if (!moved) return 0;
-  TakeLeafEntry();
-  return currentRecord_;
-}
-
 int32_t NdxIndex::MoveToSearchStop() {
   if (path_.empty()) return 0;
-  if (!LeafHasEntry()) {
+  if (!OnEntry()) {
     if (atEnd_ || !StepForward()) return 0;
   }
-  TakeLeafEntry();
+  TakeEntry();
   return currentRecord_;
-}
-
-bool NdxIndex::FindRecord(int32_t record) {
-  ClearError();
-  if (currentRecord_ == record && !path_.empty()) return true;
-  return WalkToRecord(record);
-}
-
-bool NdxIndex::WalkToRecord(int32_t record) {
-  if (MoveEnd(true) == 0 && !LeafHasEntry()) return false;
-  for (;;) {
-    if (Leaf().record(Leaf().current) == record) {
-      atStart_ = atEnd_ = false;
-      return true;
-    }
-    if (!StepForward()) {
-      if (!path_.empty()) atEnd_ = true;
-      return false;
-    }
-    TakeLeafEntry();
-  }
 }
 
 }  // namespace k8

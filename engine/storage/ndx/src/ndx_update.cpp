@@ -6,84 +6,6 @@
 
 namespace k8 {
 
-void NdxIndex::UpdateFromRecord(int32_t record, const KeyDefinition& definition, bool add) {
-  UpdateKey(table_.KeyValue(definition), add, record);
-}
-
-void NdxIndex::UpdateFromRecord(int32_t record, bool add) {
-  UpdateFromRecord(record, definition_, add);
-}
-
-void NdxIndex::BeforeReplace(int32_t record) {
-  hintRecord_ = 0;
-  if (!usable()) return;
-  // The old record is still in the file: its key, computed as the table computes keys, is the
-  // key the index holds for it.
-  std::string value;
-  if (table_.KeyValueInFile(record, definition_, &value)) {
-    hintKey_ = NdxStoredKey(keyType_, value, keyLength_, true);
-    hintRecord_ = record;
-  }
-}
-
-void NdxIndex::UpdateKey(std::string_view key, bool add, int32_t record) {
-  ClearError();
-  int32_t hinted = hintRecord_;
-  hintRecord_ = 0;
-  if (damaged_) {
-    SetErrorCode(ndx_error::kDamaged);
-    return;
-  }
-  std::string savedKey = currentKey_;
-  int32_t savedRecord = currentRecord_;
-  std::string stored = StoredKey(key, true);
-  // One flush at the end of the update instead of one per written block.
-  uint8_t writeThrough = writeThroughMode();
-  SetWriteThrough(write_through::kNone);
-  dirty_ = false;
-  headerChanged_ = false;
-  bool insert = true;
-  if (!add) {
-    insert = LocateRecord(record, hinted == record) &&
-             Leaf().key(Leaf().current) != std::string_view(stored);
-    if (insert) insert = DeleteCurrent();
-  }
-  if (insert && InsertStored(stored, record)) {
-    currentKey_ = std::move(savedKey);
-    currentRecord_ = savedRecord;
-    EmptyPath();
-  }
-  if (headerChanged_ && error() == file_error::kOk && !WriteHeaderAtFileSize()) {
-    platform::MessageBox(0, kIndexingFaultText, kIndexingFaultCaption,
-                         platform::MB_TASKMODAL | platform::MB_ICONSTOP);
-    damaged_ = true;  // the index is unusable from here on
-  }
-  SetWriteThrough(writeThrough);
-  if (dirty_ && writeThrough == write_through::kEveryWrite) Flush();
-}
-
-bool NdxIndex::LocateRecord(int32_t record, bool useHint) {
-  if (currentRecord_ == record && !path_.empty()) return true;
-  if (useHint) {
-    // The entry lies among the entries of its old key, in insertion order.
-    std::string key = std::move(hintKey_);
-    if (FindStored(key) != 0) {
-      for (;;) {
-        if (Leaf().record(Leaf().current) == record) {
-          atStart_ = atEnd_ = false;
-          return true;
-        }
-        if (!StepForward()) break;
-        TakeLeafEntry();
-        if (CompareStored(Leaf().key(Leaf().current), key) != 0) break;
-      }
-    }
-    if (damaged_ || error() != file_error::kOk) return false;
-  }
-  // Not where its old key says (the index does not match the table): the walk decides.
-  return WalkToRecord(record);
-}
-
 bool NdxIndex::DeleteCurrent() {
   NdxNode& leaf = Leaf();
   int at = leaf.current;
@@ -96,6 +18,7 @@ bool NdxIndex::DeleteCurrent() {
 bool NdxIndex::InsertStored(const std::string& stored, int32_t record) {
   // Descend to the first key greater than the new one: after every equal key, so that equal
   // keys keep their insertion order. Interior keys are the largest key of their subtree.
+  if (DescentStands(stored)) return InsertAtLeaf(stored, record);
   EmptyPath();
   if (!PushNode(root_)) return false;
   for (;;) {
@@ -105,7 +28,7 @@ bool NdxIndex::InsertStored(const std::string& stored, int32_t record) {
     int high = keys;
     while (low < high) {
       int middle = low + (high - low) / 2;
-      if (CompareStored(node.key(middle), stored) <= 0) {
+      if (CompareSearch(node.key(middle), stored) <= 0) {
         low = middle + 1;
       } else {
         high = middle;
@@ -115,6 +38,15 @@ bool NdxIndex::InsertStored(const std::string& stored, int32_t record) {
     if (!node.interior()) break;
     if (!PushNode(node.child(low))) return false;
   }
+  return InsertAtLeaf(stored, record);
+}
+
+bool NdxIndex::DescentStands(std::string_view stored) const {
+  return IndexFile::DescentStands(path_, stored, [](const auto& node) { return node.block(); });
+}
+
+bool NdxIndex::InsertAtLeaf(const std::string& stored, int32_t record) {
+  descentSteps_.clear();
   NdxNode& leaf = Leaf();
   leaf.Insert(leaf.current, 0, record, stored);
   leaf.changed = true;

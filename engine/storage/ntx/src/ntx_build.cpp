@@ -13,7 +13,6 @@ namespace k8 {
 namespace {
 
 constexpr size_t kBuildBufferSize = 16384;
-constexpr int16_t kBuildProgressCode = 2;
 
 // How many pages a level of n entries takes with at most m items a page: the entry after each
 // page but the last goes up a level, so p pages keep n - (p - 1) entries. p follows from
@@ -169,35 +168,14 @@ bool WriteUpperLevels(NtxIndex& index, LevelWriter& leaves, Session* session, ui
 
 }  // namespace
 
-void NtxIndex::Empty() {
-  ClearError();
-  uint8_t writeThrough = writeThroughMode();
-  SetWriteThrough(write_through::kNone);
-  EmptyPath();
-  ReadAt(0, header_.data(), ntx::kPageSize);  // an unopened file fails with its message
-  if (error() == file_error::kOk && lastTransferCount() == ntx::kPageSize) {
-    TakeHeaderFields();
-    root_ = ntx::kFirstPage;
-    damaged_ = false;
-    if (WriteHeader()) {
-      ClearPosition();
-      fileEnd_ = ntx::kFirstPage + ntx::kPageSize;
-      if (WritePage(NtxPage(ntx::kFirstPage, keySize_))) Truncate(fileEnd_);
-      if (!CheckHeader()) ReportDamage(ntx_error::kAtHeader);
-    }
-  }
-  SetWriteThrough(writeThrough);
-  if (error() == file_error::kOk && writeThrough == write_through::kEveryWrite) Flush();
-}
-
-void NtxIndex::StartSort(uint16_t keySize, SortOrder order) {
-  std::string directory(DirectoryPart(fileName()));
-  sort_ = std::make_unique<KeySort>(keySize, order, SortKeyKind::kText, std::move(directory),
-                                    sortMemoryLimit_);
-}
-
-void NtxIndex::BuildProgress(int32_t count) {
-  table_.Progress(ProgressStage::kStep, kBuildProgressCode, count);
+void NtxIndex::ResetToEmpty() {
+  root_ = ntx::kFirstPage;
+  damaged_ = false;
+  if (!WriteHeader()) return;
+  ClearPosition();
+  fileEnd_ = ntx::kFirstPage + ntx::kPageSize;
+  if (WritePage(NtxPage(ntx::kFirstPage, keySize_))) Truncate(fileEnd_);
+  if (!CheckHeader()) ReportDamage(ntx_error::kAtHeader);
 }
 
 bool NtxIndex::WriteTree(const std::vector<NtxItem>& entries, uint32_t first,
@@ -211,6 +189,7 @@ bool NtxIndex::WriteTree(const std::vector<NtxItem>& entries, uint32_t first,
 }
 
 void NtxIndex::Build(KeySort& sort, bool leafLevel) {
+  NoteRewritten();
   ClearError();
   if (!headerRead_ || damaged_) {
     ReadAt(0, header_.data(), ntx::kPageSize);  // an unopened file fails with its message

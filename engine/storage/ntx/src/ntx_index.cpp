@@ -10,38 +10,17 @@
 #include "storage/key_forms.h"
 
 namespace k8 {
-namespace {
-
-constexpr uint16_t kRecordSizeBytes = 1;
-// Deeper than any tree the file could hold: a descent beyond it is a loop.
-constexpr size_t kMaxDepth = 64;
-
-}  // namespace
 
 NtxIndex::NtxIndex(DbfTable& table, std::string_view fileName, uint8_t openMode)
-    : PhysicalFile(fileName, openMode), table_(table) {}
+    : IndexFile(table, fileName, openMode, ntx::kPageSize) {}
 
-NtxIndex::~NtxIndex() { NtxIndex::Done(); }
+NtxIndex::~NtxIndex() { Done(); }
 
 std::unique_ptr<NtxIndex> NtxIndex::OpenFile(DbfTable& table, std::string_view nameWithoutExtension,
                                              uint8_t openMode) {
   std::string fileName = std::string(nameWithoutExtension) + kNtxExtension;
   std::unique_ptr<NtxIndex> index(new NtxIndex(table, fileName, openMode));
-  index->SetWriteThrough(write_through::kEveryWrite);
-  if (index->exists()) {
-    index->Open(kRecordSizeBytes);
-    if (index->error() == file_error::kOk && index->ReadHeader()) {
-      index->TakeHeaderFields();
-      index->headerRead_ = true;
-    }
-    index->ClearPosition();
-  } else {
-    index->Error(ntx_error::kMissingFile, ntx_error::kAtOpen);
-  }
-  index->alias_ = IndexAlias(nameWithoutExtension);
-  table.ParseKeyExpression(index->keyExpression_, index->definition_);
-  index->keyType_ = index->definition_.keyType;
-  if (index->headerRead_ && !index->CheckHeader()) index->ReportDamage(ntx_error::kAtHeader);
+  index->OpenExisting(nameWithoutExtension);
   return index;
 }
 
@@ -51,10 +30,7 @@ std::unique_ptr<NtxIndex> NtxIndex::CreateFile(DbfTable& table,
                                                uint8_t decimals, char keyType) {
   std::string fileName = std::string(nameWithoutExtension) + kNtxExtension;
   std::unique_ptr<NtxIndex> index(new NtxIndex(table, fileName, kOpenModeReadWrite));
-  index->SetWriteThrough(write_through::kEveryWrite);
-  index->Create(kRecordSizeBytes);
-  index->alias_ = IndexAlias(nameWithoutExtension);
-  if (index->error() != file_error::kOk) return index;
+  if (!index->CreateEmpty(nameWithoutExtension)) return index;
   index->SetHeaderFields(expression, ntx::KeySize(keyLength, decimals), decimals);
   index->keyType_ = keyType;
   index->definition_.keyType = keyType;
@@ -68,15 +44,6 @@ std::unique_ptr<NtxIndex> NtxIndex::CreateFile(DbfTable& table,
   index->headerRead_ = true;
   index->ClearPosition();
   return index;
-}
-
-void NtxIndex::Done() {
-  if (indexDone_) return;
-  indexDone_ = true;
-  if (IsOpen()) Commit();
-  EmptyPath();
-  sort_.reset();
-  PhysicalFile::Done();
 }
 
 // ---- Header ----
@@ -95,17 +62,7 @@ void NtxIndex::SetHeaderFields(std::string_view expression, uint16_t keySize, ui
   WriteLE16(&header_[ntx::kDecimalsOffset], decimals);
   WriteLE16(&header_[ntx::kMaxItemsOffset], maxItems_);
   WriteLE16(&header_[ntx::kHalfPageOffset], ntx::HalfPage(maxItems_));
-  size_t length = std::min(expression.size(), ntx::kExpressionAreaSize - 1);
-  if (length > 0) std::memcpy(&header_[ntx::kExpressionOffset], expression.data(), length);
-  keyExpression_ = std::string(TrimSpaces(expression.substr(0, length)));
-}
-
-bool NtxIndex::ReadHeader() {
-  ReadAt(0, header_.data(), ntx::kPageSize);
-  if (error() != file_error::kOk) return false;
-  // A header cut short is judged as zeros: damage.
-  if (lastTransferCount() < ntx::kPageSize) header_.fill(0);
-  return true;
+  PutExpression(ntx::kExpressionOffset, ntx::kExpressionAreaSize, expression);
 }
 
 void NtxIndex::TakeHeaderFields() {
@@ -113,21 +70,12 @@ void NtxIndex::TakeHeaderFields() {
   itemSize_ = ReadLE16(&header_[ntx::kItemSizeOffset]);
   keySize_ = ReadLE16(&header_[ntx::kKeySizeOffset]);
   maxItems_ = ReadLE16(&header_[ntx::kMaxItemsOffset]);
-  const char* text = reinterpret_cast<const char*>(&header_[ntx::kExpressionOffset]);
-  size_t length = 0;
-  while (length < ntx::kExpressionReadLimit && text[length] != '\0') ++length;
-  keyExpression_ = std::string(TrimSpaces(std::string_view(text, length)));
+  TakeExpression(ntx::kExpressionOffset, ntx::kExpressionReadLimit);
   uint32_t size = FileSize();
   fileEnd_ = error() == file_error::kOk ? size : 0;
 }
 
-void NtxIndex::Reload() {
-  if (!usable()) return;
-  EmptyPath();
-  if (ReadHeader()) TakeHeaderFields();
-}
-
-bool NtxIndex::CheckHeader() const {
+bool NtxIndex::CheckHeader() {
   if (ReadLE16(&header_[ntx::kSignatureOffset]) != ntx::kSignature) return false;
   if (keySize_ == 0 || itemSize_ != ntx::ItemSize(keySize_) || maxItems_ == 0) return false;
   // Another writer may fill its pages less; the items of a full page must fit the page.
@@ -149,15 +97,6 @@ bool NtxIndex::WriteHeader() {
 
 // ---- Pages and the path ----
 
-void NtxIndex::ReportDamage(uint16_t location) {
-  if (!damaged_) {
-    damaged_ = true;
-    Error(ntx_error::kDamaged, location);
-  }
-  SetErrorCode(ntx_error::kDamaged);
-  EmptyPath();
-}
-
 bool NtxIndex::ReadPage(uint32_t offset, NtxPage* page) {
   if (damaged_) {
     SetErrorCode(ntx_error::kDamaged);
@@ -173,13 +112,18 @@ bool NtxIndex::ReadPage(uint32_t offset, NtxPage* page) {
     ReportDamage(ntx_error::kAtPage);
     return false;
   }
+  *page = NtxPage(offset, keySize_);
+  if (const uint8_t* cached = CachedNode(offset)) {
+    SetErrorCode(file_error::kOk);
+    return page->Decode(cached, maxItems_) || (ReportDamage(ntx_error::kAtPage), false);
+  }
   ReadAt(offset, page_.data(), ntx::kPageSize);
   if (error() != file_error::kOk) return false;
-  *page = NtxPage(offset, keySize_);
   if (lastTransferCount() < ntx::kPageSize || !page->Decode(page_.data(), maxItems_)) {
     ReportDamage(ntx_error::kAtPage);
     return false;
   }
+  KeepNode(offset, page_.data());
   return true;
 }
 
@@ -187,7 +131,12 @@ bool NtxIndex::WritePage(const NtxPage& page) {
   page.Encode(page_.data(), maxItems_);
   WriteAt(page.offset(), page_.data(), ntx::kPageSize);
   dirty_ = true;
-  return error() == file_error::kOk;
+  if (error() != file_error::kOk) {
+    ForgetNode(page.offset());
+    return false;
+  }
+  KeepNode(page.offset(), page_.data());
+  return true;
 }
 
 uint32_t NtxIndex::AppendPage() {
@@ -198,16 +147,7 @@ uint32_t NtxIndex::AppendPage() {
 }
 
 bool NtxIndex::PushPage(uint32_t offset) {
-  if (path_.size() >= kMaxDepth) {
-    ReportDamage(ntx_error::kAtPage);
-    return false;
-  }
-  for (const NtxPage& above : path_) {
-    if (above.offset() == offset) {  // a pointer back up the path: a loop
-      ReportDamage(ntx_error::kAtPage);
-      return false;
-    }
-  }
+  if (!MayPush(path_, offset, [](const NtxPage& page) { return page.offset(); })) return false;
   NtxPage page(offset, keySize_);
   if (!ReadPage(offset, &page)) return false;
   path_.push_back(std::move(page));
@@ -237,12 +177,6 @@ bool NtxIndex::OnItem() const {
   if (path_.empty()) return false;
   const NtxPage& page = path_.back();
   return page.current >= 0 && page.current < page.keyCount();
-}
-
-void NtxIndex::TakeItem() {
-  const NtxPage& page = path_.back();
-  currentKey_ = page.item(page.current).key;
-  currentRecord_ = page.item(page.current).record;
 }
 
 bool NtxIndex::ClimbForward() {
@@ -303,25 +237,19 @@ bool NtxIndex::StepBackward() {
   return stepped;
 }
 
-void NtxIndex::ClearPosition() {
-  currentKey_.clear();
-  currentRecord_ = 0;
-  atStart_ = atEnd_ = false;
-  EmptyPath();
-}
-
-bool NtxIndex::PositionedOn(int32_t record) const {
-  return record > 0 && currentRecord_ == record && OnItem() && !atEnd_ && !atStart_;
-}
-
-std::string NtxIndex::StoredKey(std::string_view keyValue, bool pad) const {
+std::string NtxIndex::StoredKey(std::string_view keyValue, bool pad) {
   return NtxStoredKey(keyType_, keyValue, keySize_, pad);
+}
+
+int NtxIndex::CompareSearch(std::string_view stored, std::string_view search) const {
+  return CompareNtxSearch(stored, search);
 }
 
 // ---- Searching ----
 
 int32_t NtxIndex::Find(std::string_view key) {
   ClearError();
+  Revalidate();
   return FindStored(StoredKey(key, false));
 }
 
@@ -331,6 +259,7 @@ int32_t NtxIndex::FindStored(std::string_view search) {
   currentRecord_ = 0;
   atEnd_ = true;
   atStart_ = false;
+  descentSteps_.clear();
   if (!PushPage(root_)) return 0;
   size_t equalDepth = 0;
   bool equal = false;
@@ -361,33 +290,19 @@ int32_t NtxIndex::FindStored(std::string_view search) {
     }
     if (!PushPage(page.item(low).left)) return 0;
   }
+  if (!equal && search.size() == keySize_) {
+    descentKey_.assign(search);
+    for (const NtxPage& level : path_) descentSteps_.emplace_back(level.offset(), level.current);
+  }
   if (!equal) return 0;
   // The first equal item in key order: the leaf's, else the deepest page's where one was met.
   if (!leafEqual) path_.erase(path_.begin() + static_cast<ptrdiff_t>(equalDepth), path_.end());
   atEnd_ = false;
-  TakeItem();
+  TakeEntry();
   return currentRecord_;
 }
 
 // ---- Moving ----
-
-int32_t NtxIndex::Move(int32_t code) {
-  ClearError();
-  switch (code) {
-    case move_code::kFirst:
-      return MoveEnd(true);
-    case move_code::kLast:
-      return MoveEnd(false);
-    case move_code::kNext:
-      return MoveStep(true);
-    case move_code::kPrevious:
-      return MoveStep(false);
-    case move_code::kSearchStop:
-      return MoveToSearchStop();
-    default:
-      return 0;
-  }
-}
 
 int32_t NtxIndex::MoveEnd(bool first) {
   atStart_ = atEnd_ = false;
@@ -407,7 +322,7 @@ int32_t NtxIndex::MoveEnd(bool first) {
       return 0;
     }
   }
-  TakeItem();
+  TakeEntry();
   return currentRecord_;
 }
 
@@ -442,47 +357,13 @@ Regained NtxIndex::RegainPosition() {
   return Regained::kPastLast;
 }
 
-int32_t NtxIndex::MoveStep(bool forward) {
-  atStart_ = atEnd_ = false;
-  if (currentRecord_ == 0) return MoveEnd(true);
-  Regained state = path_.empty() ? RegainPosition() : Regained::kOnEntry;
-  bool moved = StepFromRegained(
-      state, forward, [this](bool ahead) { return ahead ? StepForward() : StepBackward(); },
-      [this] { return !path_.empty(); }, [this] { TakeItem(); }, &atStart_, &atEnd_);
-  if (!moved) return 0;
-  TakeItem();
-  return currentRecord_;
-}
-
 int32_t NtxIndex::MoveToSearchStop() {
   if (path_.empty()) return 0;
   if (!OnItem()) {
     if (atEnd_ || !ClimbForward()) return 0;
   }
-  TakeItem();
+  TakeEntry();
   return currentRecord_;
-}
-
-bool NtxIndex::FindRecord(int32_t record) {
-  ClearError();
-  if (currentRecord_ == record && OnItem()) return true;
-  return WalkToRecord(record);
-}
-
-bool NtxIndex::WalkToRecord(int32_t record) {
-  if (MoveEnd(true) == 0 && !OnItem()) return false;
-  for (;;) {
-    const NtxPage& page = path_.back();
-    if (page.item(page.current).record == record) {
-      atStart_ = atEnd_ = false;
-      return true;
-    }
-    if (!StepForward()) {
-      if (!path_.empty()) atEnd_ = true;
-      return false;
-    }
-    TakeItem();
-  }
 }
 
 }  // namespace k8

@@ -7,88 +7,13 @@
 
 namespace k8 {
 
-void NtxIndex::UpdateFromRecord(int32_t record, const KeyDefinition& definition, bool add) {
-  UpdateKey(table_.KeyValue(definition), add, record);
-}
-
-void NtxIndex::UpdateFromRecord(int32_t record, bool add) {
-  UpdateFromRecord(record, definition_, add);
-}
-
-void NtxIndex::BeforeReplace(int32_t record) {
-  hintRecord_ = 0;
-  if (!usable()) return;
-  // The old record is still in the file: its key is the key the index holds for it.
-  std::string value;
-  if (table_.KeyValueInFile(record, definition_, &value)) {
-    hintKey_ = StoredKey(value, true);
-    hintRecord_ = record;
-  }
-}
-
-void NtxIndex::UpdateKey(std::string_view key, bool add, int32_t record) {
-  ClearError();
-  int32_t hinted = hintRecord_;
-  hintRecord_ = 0;
-  if (damaged_) {
-    SetErrorCode(ntx_error::kDamaged);
-    return;
-  }
-  std::string savedKey = currentKey_;
-  int32_t savedRecord = currentRecord_;
-  std::string stored = StoredKey(key, true);
-  // One flush at the end of the update instead of one per written page.
-  uint8_t writeThrough = writeThroughMode();
-  SetWriteThrough(write_through::kNone);
-  dirty_ = false;
-  headerChanged_ = false;
-  bool insert = true;
-  if (!add && LocateRecord(record, hinted == record)) {
-    const NtxPage& page = path_.back();
-    insert = page.item(page.current).key != stored;
-    if (insert) insert = DeleteCurrent();
-  } else if (!add) {
-    // A record that is not in the index is inserted.
-    insert = !damaged_ && error() == file_error::kOk;
-  }
-  if (insert) InsertStored(stored, record);
-  currentKey_ = std::move(savedKey);
-  currentRecord_ = savedRecord;
-  EmptyPath();
-  if (headerChanged_ && error() == file_error::kOk && !WriteHeader()) {
-    platform::MessageBox(0, kIndexingFaultText, kIndexingFaultCaption,
-                         platform::MB_TASKMODAL | platform::MB_ICONSTOP);
-    damaged_ = true;  // the index is unusable from here on
-  }
-  SetWriteThrough(writeThrough);
-  if (dirty_ && writeThrough == write_through::kEveryWrite) Flush();
-}
-
-bool NtxIndex::LocateRecord(int32_t record, bool useHint) {
-  if (currentRecord_ == record && OnItem()) return true;
-  if (useHint) {
-    // The item lies among the items of its old key, in insertion order.
-    std::string key = std::move(hintKey_);
-    if (FindStored(key) != 0) {
-      for (;;) {
-        const NtxPage& page = path_.back();
-        if (page.item(page.current).record == record) {
-          atStart_ = atEnd_ = false;
-          return true;
-        }
-        if (!StepForward()) break;
-        const NtxPage& next = path_.back();
-        if (CompareNtxSearch(next.item(next.current).key, key) != 0) break;
-      }
-    }
-    if (damaged_ || error() != file_error::kOk) return false;
-  }
-  // Not where its old key says (the index does not match the table): the walk decides.
-  return WalkToRecord(record);
-}
-
 bool NtxIndex::InsertStored(const std::string& stored, int32_t record) {
   // Down to a leaf, after every key equal to the new one: keys left of an item are <= it.
+  if (DescentStands(stored)) {
+    descentSteps_.clear();
+    size_t leaf = path_.size() - 1;
+    return InsertAt(leaf, path_[leaf].current, NtxItem{0, record, stored});
+  }
   EmptyPath();
   if (!PushPage(root_)) return false;
   for (;;) {
@@ -109,6 +34,10 @@ bool NtxIndex::InsertStored(const std::string& stored, int32_t record) {
   }
   size_t leaf = path_.size() - 1;
   return InsertAt(leaf, path_[leaf].current, NtxItem{0, record, stored});
+}
+
+bool NtxIndex::DescentStands(std::string_view stored) const {
+  return IndexFile::DescentStands(path_, stored, [](const auto& node) { return node.offset(); });
 }
 
 bool NtxIndex::InsertAt(size_t level, int at, NtxItem item) {

@@ -19,6 +19,20 @@ constexpr int kWorkNameAttempts = 100;
 
 int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
 
+// Eight key bytes as a number that orders as the bytes do.
+uint64_t ReadBE64(const uint8_t* p) {
+  uint64_t value = 0;
+  for (int i = 0; i < 8; ++i) value = (value << 8) | p[i];
+  return value;
+}
+
+void WriteBE64(uint8_t* p, uint64_t value) {
+  for (int i = 7; i >= 0; --i) {
+    p[i] = static_cast<uint8_t>(value);
+    value >>= 8;
+  }
+}
+
 }  // namespace
 
 // A spilled run being read back: one page at a time.
@@ -30,7 +44,6 @@ struct KeySort::RunCursor {
   size_t offset = 0;  // of the next entry in the page
   uint32_t pageNumber = 0;
   // The head entry.
-  uint64_t prefix = 0;
   int32_t record = 0;
   const uint8_t* key = nullptr;
   bool live = false;
@@ -39,54 +52,102 @@ struct KeySort::RunCursor {
 KeySort::KeySort(uint16_t keyLength, SortOrder order, SortKeyKind kind, std::string workDirectory,
                  size_t memoryLimit)
     : keyLength_(keyLength), order_(order), kind_(kind), workDirectory_(std::move(workDirectory)) {
-  size_t perEntry = keyLength_ + sizeof(Item);
+  tailStart_ = NumberKeys() ? kNdxNumberKeyLength : kWords * sizeof(uint64_t);
+  tailLength_ = keyLength_ > tailStart_ ? keyLength_ - tailStart_ : 0;
+  size_t perEntry = sizeof(Item) + tailLength_;
   runCapacity_ = std::max<size_t>(1, memoryLimit / perEntry);
   entriesPerPage_ =
       std::max<size_t>(1, kSortPageSize / (keyLength_ + kPageRecordBytes + kPageLengthBytes));
+  keyOut_.assign(keyLength_, 0);
+  memoryKey_.assign(keyLength_, 0);
 }
 
 KeySort::~KeySort() { Destroy(); }
 
-const uint8_t* KeySort::ArenaKey(uint32_t index) const {
-  return arena_.data() + static_cast<size_t>(index) * keyLength_;
+bool KeySort::NumberKeys() const {
+  return kind_ == SortKeyKind::kNdxNumber && keyLength_ >= kNdxNumberKeyLength;
 }
 
-uint64_t KeySort::Prefix(const uint8_t* key) const {
-  if (kind_ == SortKeyKind::kNdxNumber && keyLength_ >= kNdxNumberKeyLength) {
-    return NdxNumberOrder(key);
+KeySort::Item KeySort::MakeItem(int32_t record, const uint8_t* key, uint32_t tail) const {
+  Item item{{0, 0, 0}, record, tail};
+  if (NumberKeys()) {
+    item.words[0] = NdxNumberOrder(key);
+    std::memcpy(&item.words[1], key, kNdxNumberKeyLength);
+    return item;
   }
-  uint64_t prefix = 0;
-  for (size_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < keyLength_ ? key[i] : 0);
-  return prefix;
+  uint8_t head[kWords * sizeof(uint64_t)] = {};
+  std::memcpy(head, key, std::min<size_t>(keyLength_, sizeof head));
+  for (size_t w = 0; w < kWords; ++w) item.words[w] = ReadBE64(head + w * sizeof(uint64_t));
+  return item;
 }
 
-int KeySort::CompareTail(const uint8_t* keyA, int32_t recordA, const uint8_t* keyB,
-                         int32_t recordB) const {
-  int result = 0;
-  if (kind_ == SortKeyKind::kText && keyLength_ > 8) {
-    result = Sign(std::memcmp(keyA + 8, keyB + 8, keyLength_ - 8u));
+const uint8_t* KeySort::TailOf(const Item& item) const {
+  return arena_.data() + static_cast<size_t>(item.tail) * tailLength_;
+}
+
+void KeySort::ItemKey(const Item& item, uint8_t* out) const {
+  if (NumberKeys()) {
+    std::memcpy(out, &item.words[1], kNdxNumberKeyLength);
+  } else {
+    uint8_t head[kWords * sizeof(uint64_t)];
+    for (size_t w = 0; w < kWords; ++w) WriteBE64(head + w * sizeof(uint64_t), item.words[w]);
+    std::memcpy(out, head, std::min<size_t>(keyLength_, sizeof head));
+  }
+  if (tailLength_ > 0) std::memcpy(out + tailStart_, TailOf(item), tailLength_);
+}
+
+int KeySort::CompareItems(const Item& a, const Item& b) const {
+  for (size_t w = 0; w < kWords; ++w) {
+    if (a.words[w] != b.words[w]) return a.words[w] < b.words[w] ? -1 : 1;
+  }
+  // Number keys order by their first 8 bytes alone.
+  if (tailLength_ > 0 && !NumberKeys()) {
+    int tail = Sign(std::memcmp(TailOf(a), TailOf(b), tailLength_));
+    if (tail != 0) return tail;
+  }
+  if (a.record != b.record) return a.record < b.record ? -1 : 1;
+  return 0;
+}
+
+int KeySort::CompareEntries(const uint8_t* keyA, int32_t recordA, const uint8_t* keyB,
+                            int32_t recordB) const {
+  int result;
+  if (NumberKeys()) {
+    uint64_t x = NdxNumberOrder(keyA);
+    uint64_t y = NdxNumberOrder(keyB);
+    result = x < y ? -1 : (x > y ? 1 : 0);
+  } else {
+    result = Sign(std::memcmp(keyA, keyB, keyLength_));
   }
   if (result == 0 && recordA != recordB) result = recordA < recordB ? -1 : 1;
-  return result;
+  return order_ == SortOrder::kDescending ? -result : result;
 }
 
-int KeySort::Compare(uint64_t prefixA, const uint8_t* keyA, int32_t recordA, uint64_t prefixB,
-                     const uint8_t* keyB, int32_t recordB) const {
-  int result =
-      prefixA != prefixB ? (prefixA < prefixB ? -1 : 1) : CompareTail(keyA, recordA, keyB, recordB);
-  return order_ == SortOrder::kDescending ? -result : result;
+void KeySort::Reserve(size_t entries) {
+  entries = std::min(entries, runCapacity_);
+  items_.reserve(entries);
+  arena_.reserve(entries * tailLength_);
 }
 
 bool KeySort::Add(int32_t record, std::string_view key) {
   if (failed_ || finished_) return false;
   if (items_.size() >= runCapacity_ && !SpillMemoryRun()) return false;
-  uint32_t index = static_cast<uint32_t>(items_.size());
-  size_t at = arena_.size();
-  arena_.resize(at + keyLength_, 0);
-  uint8_t* entry = arena_.data() + at;
-  size_t length = std::min<size_t>(key.size(), keyLength_);
-  if (length > 0) std::memcpy(entry, key.data(), length);
-  items_.push_back(Item{Prefix(entry), index, record});
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(key.data());
+  uint32_t tail = static_cast<uint32_t>(items_.size());
+  if (key.size() >= keyLength_) {
+    if (tailLength_ > 0) arena_.insert(arena_.end(), bytes + tailStart_, bytes + keyLength_);
+    items_.push_back(MakeItem(record, bytes, tail));
+  } else {
+    // Cut or zero-padded to the key length.
+    std::vector<uint8_t>& padded = keyOut_;
+    std::fill(padded.begin(), padded.end(), 0);
+    if (!key.empty()) std::memcpy(padded.data(), bytes, key.size());
+    if (tailLength_ > 0) {
+      arena_.insert(arena_.end(), padded.begin() + static_cast<ptrdiff_t>(tailStart_),
+                    padded.end());
+    }
+    items_.push_back(MakeItem(record, padded.data(), tail));
+  }
   ++total_;
   return true;
 }
@@ -94,11 +155,10 @@ bool KeySort::Add(int32_t record, std::string_view key) {
 void KeySort::SortMemoryRun() {
   if (order_ == SortOrder::kUnsorted) return;
   bool descending = order_ == SortOrder::kDescending;
-  // The prefix decides most comparisons without touching the arena.
+  // The words in the items decide most comparisons without touching the arena.
   std::sort(items_.begin(), items_.end(), [this, descending](const Item& a, const Item& b) {
-    if (a.prefix != b.prefix) return (a.prefix < b.prefix) != descending;
-    int tail = CompareTail(ArenaKey(a.index), a.record, ArenaKey(b.index), b.record);
-    return descending ? tail > 0 : tail < 0;
+    int result = CompareItems(a, b);
+    return descending ? result > 0 : result < 0;
   });
 }
 
@@ -136,10 +196,9 @@ bool KeySort::SpillMemoryRun() {
     return work_->error() == file_error::kOk;
   };
   for (const Item& item : items_) {
-    const uint8_t* key = ArenaKey(item.index);
     WriteLE32(&page[offset], static_cast<uint32_t>(item.record));
     page[offset + kPageRecordBytes] = static_cast<uint8_t>(std::min<uint16_t>(keyLength_, 255));
-    std::memcpy(&page[offset + kPageRecordBytes + kPageLengthBytes], key, keyLength_);
+    ItemKey(item, &page[offset + kPageRecordBytes + kPageLengthBytes]);
     offset += kPageRecordBytes + kPageLengthBytes + keyLength_;
     if (++slot == entriesPerPage_ && !writePage()) {
       failed_ = true;
@@ -174,7 +233,6 @@ bool KeySort::FillCursor(RunCursor& cursor) {
   const uint8_t* entry = cursor.page.data() + cursor.offset;
   cursor.record = static_cast<int32_t>(ReadLE32(entry));
   cursor.key = entry + kPageRecordBytes + kPageLengthBytes;
-  cursor.prefix = Prefix(cursor.key);
   cursor.offset += kPageRecordBytes + kPageLengthBytes + keyLength_;
   --cursor.inPage;
   ++cursor.delivered;
@@ -210,8 +268,8 @@ bool KeySort::Next(int32_t* record, std::string_view* key) {
       best = &cursor;
       break;
     }
-    if (best == nullptr || Compare(cursor.prefix, cursor.key, cursor.record, best->prefix,
-                                   best->key, best->record) < 0) {
+    if (best == nullptr ||
+        CompareEntries(cursor.key, cursor.record, best->key, best->record) < 0) {
       best = &cursor;
     }
   }
@@ -219,21 +277,22 @@ bool KeySort::Next(int32_t* record, std::string_view* key) {
   bool takeMemory = memoryLeft;
   if (memoryLeft && best != nullptr && order_ != SortOrder::kUnsorted) {
     const Item& item = items_[memoryNext_];
-    takeMemory = Compare(item.prefix, ArenaKey(item.index), item.record, best->prefix, best->key,
-                         best->record) < 0;
+    ItemKey(item, memoryKey_.data());
+    takeMemory = CompareEntries(memoryKey_.data(), item.record, best->key, best->record) < 0;
   } else if (best != nullptr) {
     takeMemory = false;  // unsorted: the spilled runs came first
   }
   if (takeMemory) {
     const Item& item = items_[memoryNext_++];
     *record = item.record;
-    *key = std::string_view(reinterpret_cast<const char*>(ArenaKey(item.index)), keyLength_);
+    ItemKey(item, keyOut_.data());
+    *key = std::string_view(reinterpret_cast<const char*>(keyOut_.data()), keyLength_);
     return true;
   }
   if (best == nullptr) return false;
   *record = best->record;
-  keyOut_.assign(reinterpret_cast<const char*>(best->key), keyLength_);
-  *key = keyOut_;
+  std::memcpy(keyOut_.data(), best->key, keyLength_);
+  *key = std::string_view(reinterpret_cast<const char*>(keyOut_.data()), keyLength_);
   return FillCursor(*best);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "frame/engine_state.h"
@@ -42,6 +43,8 @@ struct StorageState : EnginePart {
   uint64_t recordsRead = 0;
   // The first eight characters of the last unique work-file name.
   std::string previousWorkName;
+  // The change counter of every file name kept in memory by some reader (storage/file_versions.h).
+  std::unordered_map<std::string, uint64_t> fileVersions;
 };
 
 // Created on first use inside the engine state.

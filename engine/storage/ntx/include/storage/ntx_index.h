@@ -1,7 +1,8 @@
 // NtxIndex: one Clipper index file (layout in storage/ntx_format.h) attached to a table. It
 // offers what NdxIndex offers, in the same slots: searching and walking the B-tree in key
 // order, keeping it up to date when records are appended or changed, and writing a whole tree
-// bottom-up from a sorted key stream.
+// bottom-up from a sorted key stream. What it shares with the NDX index (the slots, the
+// position, updates, the node cache) is IndexFile's.
 //
 // Rules it keeps:
 //  1. Every write is on disk when an operation returns (write-through); within one update or
@@ -24,13 +25,9 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/index_walk.h"
-#include "storage/key_definition.h"
-#include "storage/ndx_sort.h"
+#include "storage/index_file.h"
 #include "storage/ntx_format.h"
 #include "storage/ntx_page.h"
-#include "storage/physical_file.h"
-#include "storage/table_hooks.h"
 
 namespace k8 {
 
@@ -38,16 +35,13 @@ class DbfTable;
 
 // Error codes and locations of the index's damaged-database path.
 namespace ntx_error {
-constexpr uint16_t kMissingFile = 2;
-constexpr uint16_t kDamaged = 238;  // "This may indicate a problem with the database index files."
-constexpr uint16_t kAtOpen = 5101;
-constexpr uint16_t kAtHeader = 5103;
-constexpr uint16_t kAtPage = 5104;
+using namespace index_error;
+constexpr uint16_t kAtPage = index_error::kAtNode;
 }  // namespace ntx_error
 
 constexpr const char* kNtxExtension = ".NTX";
 
-class NtxIndex : public PhysicalFile, public TableIndex {
+class NtxIndex : public IndexFile {
  public:
   // Opening: name + ".NTX" in openMode. A missing file shows Error(2, 5101) and gives an
   // unopened object whose error field is 0 (its transfers fail with "File not open"). A file
@@ -62,82 +56,39 @@ class NtxIndex : public PhysicalFile, public TableIndex {
                                               uint8_t decimals, char keyType);
   ~NtxIndex() override;
 
-  // PhysicalFile slot overridden: flush, drop the pages, close.
-  void Done() override;  // 0
-
-  // Slots of the index, in slot order (those of NdxIndex).
-  // Resets the file to the header (root 1024) and one empty page.
-  virtual void Empty();  // 18
   // Writes the tree from the sorted stream of stored keys, bottom-up from offset 1024.
-  virtual void Build(KeySort& sort, bool leafLevel);  // 19
-  // Positions on the first item whose key begins with key; its record number, 0 when none is
-  // equal (the position is then the next greater item, or past the last with AtEnd set).
-  int32_t Find(std::string_view key) override;  // 20
-  // Writes a diagnostic listing of the whole file.
-  virtual void Dump(std::string_view fileName);  // 21
-  // Positions on the item of record: at once when the position is on it, else by a walk from
-  // the first item.
-  virtual bool FindRecord(int32_t record);  // 22
-  // A move_code: next, previous, first, last, or the item where the last search stopped.
-  int32_t Move(int32_t code) override;  // 23
-  // Creates the sort of a build for keys of keySize bytes.
-  virtual void StartSort(uint16_t keySize, SortOrder order);  // 24
-  // Inserts (add) or replaces the key of record; key is a key value (KeyValue). Replacing the
-  // key of a record that is not in the index inserts it.
-  virtual void UpdateKey(std::string_view key, bool add, int32_t record);  // 25
-  // Reports build progress (code 2) through the table's Progress.
-  virtual void BuildProgress(int32_t count);  // 26
-  // KeyValue of the table's current record, then UpdateKey.
-  virtual void UpdateFromRecord(int32_t record, const KeyDefinition& definition, bool add);  // 27
+  void Build(KeySort& sort, bool leafLevel) override;  // 19
+  int32_t Find(std::string_view key) override;         // 20
+  void Dump(std::string_view fileName) override;       // 21
 
-  // TableIndex.
-  PhysicalFile& File() override { return *this; }
-  const KeyDefinition& Key() const override { return definition_; }
-  bool AtEnd() const override { return atEnd_; }
-  bool AtStart() const override { return atStart_; }
-  void UpdateFromRecord(int32_t record, bool add) override;
-  void BeforeReplace(int32_t record) override;
-  bool PositionedOn(int32_t record) const override;
   bool Rebuild() override;
-  void Reload() override;
 
-  // The stored form of a key value (pad: as stored by insert, replace, build).
-  std::string StoredKey(std::string_view keyValue, bool pad) const;
+  std::string StoredKey(std::string_view keyValue, bool pad) override;
 
-  KeySort* sort() const { return sort_.get(); }
-  void EndSort() { sort_.reset(); }
-  void SetSortMemoryLimit(size_t bytes) { sortMemoryLimit_ = bytes; }
-
-  DbfTable& table() const { return table_; }
-  const std::string& currentKey() const { return currentKey_; }
-  int32_t currentRecord() const { return currentRecord_; }
-  const std::string& keyExpression() const { return keyExpression_; }
-  char keyType() const { return keyType_; }
   uint16_t keySize() const { return keySize_; }
-  // The build's sort takes keys of this length (as NdxIndex).
-  uint16_t keyLength() const { return keySize_; }
+  uint16_t keyLength() const override { return keySize_; }
   uint16_t maxItems() const { return maxItems_; }
   uint16_t itemSize() const { return itemSize_; }
   uint32_t root() const { return root_; }
-  const std::string& alias() const { return alias_; }
   const std::array<uint8_t, ntx::kPageSize>& headerImage() const { return header_; }
   // The depth of the page path (pages from the root to the current one).
   size_t pathDepth() const { return path_.size(); }
-  bool damaged() const { return damaged_; }
-  bool usable() const { return headerRead_ && !damaged_; }
 
  private:
   NtxIndex(DbfTable& table, std::string_view fileName, uint8_t openMode);
 
   // Header.
   void SetHeaderFields(std::string_view expression, uint16_t keySize, uint8_t decimals);
-  bool ReadHeader();
-  void TakeHeaderFields();
-  bool CheckHeader() const;
+  uint8_t* HeaderBytes() override { return header_.data(); }
+  size_t HeaderSize() const override { return ntx::kPageSize; }
+  void TakeHeaderFields() override;
+  bool CheckHeader() override;
   bool WriteHeader();
+  // Empty: the header (root 1024) and one empty page.
+  void ResetToEmpty() override;
+  bool WriteHeaderAfterUpdate() override { return WriteHeader(); }
 
   // Pages and the path.
-  void ReportDamage(uint16_t location);
   bool ReadPage(uint32_t offset, NtxPage* page);
   bool WritePage(const NtxPage& page);
   uint32_t AppendPage();
@@ -149,28 +100,36 @@ class NtxIndex : public PhysicalFile, public TableIndex {
   // Up from the last page to the next (previous) item of an ancestor; false when none.
   bool ClimbForward();
   bool ClimbBackward();
-  bool StepForward();
-  bool StepBackward();
+  bool StepForward() override;
+  bool StepBackward() override;
   bool OnItem() const;
-  void TakeItem();
-  void ClearPosition();
-  void EmptyPath() { path_.clear(); }
+  void EmptyPath() override { path_.clear(); }
+  bool HasPath() const override { return !path_.empty(); }
+  bool HoldsPosition() const override { return OnItem(); }
+  bool OnEntry() const override { return OnItem(); }
+  int32_t EntryRecord() const override { return path_.back().item(path_.back().current).record; }
+  std::string_view EntryKey() const override {
+    return path_.back().item(path_.back().current).key;
+  }
+  int CompareSearch(std::string_view stored, std::string_view search) const override;
 
   // Searching and moving.
-  int32_t FindStored(std::string_view search);
-  int32_t MoveEnd(bool first);
-  int32_t MoveStep(bool forward);
-  int32_t MoveToSearchStop();
+  int32_t FindStored(std::string_view search) override;
+  int32_t MoveEnd(bool first) override;
+  int32_t MoveToSearchStop() override;
   // After an update: the item of the current record again, or the gap it left.
-  Regained RegainPosition();
-  bool WalkToRecord(int32_t record);
+  Regained RegainPosition() override;
 
   // Updating.
-  bool LocateRecord(int32_t record, bool useHint);
-  bool InsertStored(const std::string& stored, int32_t record);
+  bool InsertStored(const std::string& stored, int32_t record) override;
+  // The path still stands where the last search for stored left it (descentSteps_).
+  bool DescentStands(std::string_view stored) const;
   // Puts item before item at of the page at level of the path, splitting it first when full.
   bool InsertAt(size_t level, int at, NtxItem item);
-  bool DeleteCurrent();
+  bool DeleteCurrent() override;
+  std::string QuietStoredKey(std::string_view keyValue) override { return StoredKey(keyValue, true); }
+  bool InsertsMissingRecord() const override { return true; }
+  SortKeyKind SortKind() const override { return SortKeyKind::kText; }
   // The leaf at the end of the path has no item left: borrow, merge or write the tree anew.
   bool MendEmptyLeaf();
   // Writes the tree again after the last page from every entry in key order but skip.
@@ -178,16 +137,6 @@ class NtxIndex : public PhysicalFile, public TableIndex {
   // Writes pages bottom-up from the entries in key order, the first page at first; the root.
   bool WriteTree(const std::vector<NtxItem>& entries, uint32_t first, uint32_t* rootOffset);
 
-  DbfTable& table_;
-  KeyDefinition definition_;
-  std::unique_ptr<KeySort> sort_;
-  size_t sortMemoryLimit_ = kDefaultSortMemory;
-  std::string currentKey_;
-  int32_t currentRecord_ = 0;
-  std::string keyExpression_;
-  char keyType_ = 'C';
-  bool atStart_ = false;
-  bool atEnd_ = false;
   std::vector<NtxPage> path_;
   std::array<uint8_t, ntx::kPageSize> header_{};
   uint32_t root_ = 0;
@@ -195,15 +144,7 @@ class NtxIndex : public PhysicalFile, public TableIndex {
   uint16_t maxItems_ = 0;
   uint16_t itemSize_ = 0;
   uint32_t fileEnd_ = 0;  // where the next appended page goes
-  std::string alias_;
-  bool headerRead_ = false;
-  bool damaged_ = false;
-  bool headerChanged_ = false;  // a new root in the running update
-  bool dirty_ = false;          // written since the last flush
-  std::string hintKey_;
-  int32_t hintRecord_ = 0;
   std::array<uint8_t, ntx::kPageSize> page_{};
-  bool indexDone_ = false;
 };
 
 }  // namespace k8

@@ -39,6 +39,8 @@ class KeySort {
   KeySort(const KeySort&) = delete;
   KeySort& operator=(const KeySort&) = delete;
 
+  // Room for that many entries in memory (as far as the memory limit allows).
+  void Reserve(size_t entries);
   // Adds an entry; the key is cut or zero-padded to the key length. False after a work-file
   // failure (its message is in the session's warnings).
   bool Add(int32_t record, std::string_view key);
@@ -58,10 +60,15 @@ class KeySort {
   size_t spilledRuns() const { return runs_.size(); }
 
  private:
+  // An entry of the memory run. The key's first bytes are held in the item itself, in an order
+  // that compares as the key does (text: 24 bytes as big-endian words; an NDX number: its order
+  // word and its own 8 bytes), so that sorting and reading the run rarely touch other memory;
+  // bytes beyond them lie in the tail arena.
+  static constexpr size_t kWords = 3;
   struct Item {
-    uint64_t prefix;  // orders like the key's first 8 bytes (or its whole number)
-    uint32_t index;   // into the entry arena
+    uint64_t words[kWords];
     int32_t record;
+    uint32_t tail;  // index into the tail arena
   };
   struct Run {
     uint32_t firstPage;
@@ -69,13 +76,16 @@ class KeySort {
   };
   struct RunCursor;
 
-  const uint8_t* ArenaKey(uint32_t index) const;
-  uint64_t Prefix(const uint8_t* key) const;
-  // Key then record number, reversed for a descending sort.
-  int Compare(uint64_t prefixA, const uint8_t* keyA, int32_t recordA, uint64_t prefixB,
-              const uint8_t* keyB, int32_t recordB) const;
-  // The same for two entries whose prefixes are equal, before any reversal.
-  int CompareTail(const uint8_t* keyA, int32_t recordA, const uint8_t* keyB, int32_t recordB) const;
+  bool NumberKeys() const;
+  Item MakeItem(int32_t record, const uint8_t* key, uint32_t tail) const;
+  // The key of an item, key length bytes, into out.
+  void ItemKey(const Item& item, uint8_t* out) const;
+  const uint8_t* TailOf(const Item& item) const;
+  // Key then record number, before any reversal.
+  int CompareItems(const Item& a, const Item& b) const;
+  // Two whole keys with their record numbers, reversed for a descending sort.
+  int CompareEntries(const uint8_t* keyA, int32_t recordA, const uint8_t* keyB,
+                     int32_t recordB) const;
   void SortMemoryRun();
   bool SpillMemoryRun();
   bool OpenWorkFile();
@@ -87,7 +97,9 @@ class KeySort {
   std::string workDirectory_;
   size_t runCapacity_;
   size_t entriesPerPage_;
-  std::vector<uint8_t> arena_;  // the keys of the memory run, keyLength bytes each
+  size_t tailStart_;   // key bytes held in the item
+  size_t tailLength_;  // key bytes beyond them, in the arena
+  std::vector<uint8_t> arena_;  // the key tails of the memory run, tailLength bytes each
   std::vector<Item> items_;
   std::vector<Run> runs_;
   std::unique_ptr<PhysicalFile> work_;
@@ -99,7 +111,8 @@ class KeySort {
   // Reading: the memory run's next item, and one cursor per spilled run.
   size_t memoryNext_ = 0;
   std::vector<RunCursor> cursors_;
-  std::string keyOut_;
+  std::vector<uint8_t> keyOut_;     // the key delivered last
+  std::vector<uint8_t> memoryKey_;  // the memory run's head key while runs are merged
 };
 
 }  // namespace k8
