@@ -263,7 +263,6 @@ class Bench {
   explicit Bench(Options options) : options_(std::move(options)), rows_(MakeRows(options_.rows)) {}
 
   void Run() {
-    Prepare();
     Work("append with DB_ADDROW, one transaction", [&] { return AppendRows(true, false); },
          [&] { return SqlAppend(true); });
     Work("append with DB_ADDROW, no transaction (SQLite: one)", [&] { return AppendRows(false, false); },
@@ -305,6 +304,9 @@ class Bench {
   void Work(const std::string& work, const std::function<double()>& engine,
             const std::function<double()>& sqlite, bool perOperation = false) {
     if (!Wanted(work)) return;
+    // The appends start from empty files of their own; every other work reads the tables
+    // filled once.
+    if (work.rfind("append", 0) != 0 && work.rfind("durable", 0) != 0 && !engine_) Prepare();
     std::vector<double> engineTimes, sqliteTimes;
     note_.clear();
     for (int run = 0; run < options_.runs; ++run) {

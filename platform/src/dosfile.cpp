@@ -204,24 +204,45 @@ DosError DosDuplicate(DosHandle handle, DosHandle* out) {
   });
 }
 
+namespace {
+
+// Reads count bytes (fewer at the end of the file) at position, or at the handle's position when
+// position is negative.
+DosError ReadFully(HandleEntry& entry, void* buffer, uint32_t count, int64_t position,
+                   uint32_t* done) {
+  if (!CanRead(*entry.file)) return dos::kAccessDenied;
+  auto* bytes = static_cast<char*>(buffer);
+  uint32_t total = 0;
+  while (total < count) {
+    ssize_t n = position < 0 ? read(entry.fd, bytes + total, count - total)
+                             : pread(entry.fd, bytes + total, count - total,
+                                     static_cast<off_t>(position) + total);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      if (done) *done = total;
+      return ErrorFromErrno(errno, IoContext::kRead);
+    }
+    if (n == 0) break;  // end of file
+    total += static_cast<uint32_t>(n);
+  }
+  if (done) *done = total;
+  return dos::kOk;
+}
+
+}  // namespace
+
 DosError DosRead(DosHandle handle, void* buffer, uint32_t count, uint32_t* done) {
   if (done) *done = 0;
   return WithHandle(handle, [&](FileLayerState&, HandleEntry& entry) {
-    if (!CanRead(*entry.file)) return dos::kAccessDenied;
-    auto* bytes = static_cast<char*>(buffer);
-    uint32_t total = 0;
-    while (total < count) {
-      ssize_t n = read(entry.fd, bytes + total, count - total);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        if (done) *done = total;
-        return ErrorFromErrno(errno, IoContext::kRead);
-      }
-      if (n == 0) break;  // end of file
-      total += static_cast<uint32_t>(n);
-    }
-    if (done) *done = total;
-    return dos::kOk;
+    return ReadFully(entry, buffer, count, -1, done);
+  });
+}
+
+DosError DosReadAt(DosHandle handle, uint32_t position, void* buffer, uint32_t count,
+                   uint32_t* done) {
+  if (done) *done = 0;
+  return WithHandle(handle, [&](FileLayerState&, HandleEntry& entry) {
+    return ReadFully(entry, buffer, count, position, done);
   });
 }
 
@@ -282,6 +303,15 @@ DosError DosFileSize(DosHandle handle, uint32_t* size) {
     if (fstat(entry.fd, &st) != 0) return ErrorFromErrno(errno);
     if (st.st_size > static_cast<off_t>(kMaxPosition)) return dos::kInvalidParameter;
     if (size) *size = static_cast<uint32_t>(st.st_size);
+    return dos::kOk;
+  });
+}
+
+DosError DosFileStillNamed(DosHandle handle, bool* named) {
+  return WithHandle(handle, [&](FileLayerState&, HandleEntry& entry) {
+    struct stat st;
+    if (fstat(entry.fd, &st) != 0) return ErrorFromErrno(errno);
+    *named = st.st_nlink > 0;
     return dos::kOk;
   });
 }

@@ -297,4 +297,41 @@ TEST_F(TableTransactionTest, SwitchingByHand) {
   EXPECT_EQ(NameOf(*table_, 2), "Person2");
 }
 
+// Many transactions, each ended by commit, by rollback or by a failed commit and its rollback:
+// the table is back on a handle of its own after each, in the position it had, and no descriptor
+// is left open by them.
+TEST_F(TableTransactionTest, EveryEndGivesTheTableItsOwnHandleBack) {
+  const size_t descriptors = OpenDescriptorCount();
+  std::vector<std::string> names;  // what each record holds after the committed rounds
+  for (int record = 1; record <= 6; ++record) names.push_back("Person" + std::to_string(record));
+  for (int round = 0; round < 30; ++round) {
+    const End end = round % 3 == 0 ? End::kRollback : End::kCommit;
+    const bool failCommit = round % 3 == 2;
+    ASSERT_TRUE(k8::GoToRecord(*table_, 3));
+    const uint32_t position = table_->position();
+    ASSERT_EQ(DB_BEGINWORK(user_), 1);
+    Change(*table_, 1 + round % 6, "Round" + std::to_string(round));
+    ASSERT_TRUE(k8::GoToRecord(*table_, 3));
+    if (failCommit) {
+      platform::SetWriteFaultAfter(0);
+      EXPECT_EQ(DB_COMMITWORK(user_), 0);
+      platform::SetWriteFaultAfter(-1);
+      TakeWarnings();
+    }
+    ASSERT_EQ(end == End::kCommit && !failCommit ? DB_COMMITWORK(user_) : DB_ROLLBACKWORK(user_),
+              1);
+    EXPECT_FALSE(table_->journaled());
+    EXPECT_TRUE(table_->IsOpen());
+    EXPECT_EQ(table_->position(), position);
+    if (end == End::kCommit && !failCommit) names[round % 6] = "Round" + std::to_string(round);
+    for (int record = 1; record <= 6; ++record) {
+      EXPECT_EQ(NameOf(*table_, record), names[record - 1]);
+    }
+  }
+  // Outside a transaction the table writes to its file at once.
+  Change(*table_, 6, "Direct");
+  EXPECT_EQ(ReadBytes(DataPath("PEOPLE"))[kHeaderLength + 5 * kRecordLength + 1], 'D');
+  EXPECT_EQ(OpenDescriptorCount(), descriptors);
+}
+
 }  // namespace

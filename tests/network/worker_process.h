@@ -1,11 +1,17 @@
-// A net_worker child process (fork and exec), with pipes to its standard input and output.
+// A net_worker child process (fork and exec), with pipes to its standard input and output. A
+// thread drains the output as it comes, so a worker that prints much (a box line per retry) never
+// blocks on a full pipe while the test reads another worker, perhaps holding a lock meanwhile.
 #pragma once
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace k8test {
@@ -38,12 +44,14 @@ class WorkerProcess {
     close(fromChild[1]);
     input_ = toChild[1];
     output_ = fdopen(fromChild[0], "r");
+    if (output_) drain_ = std::thread([this] { Drain(); });
   }
   ~WorkerProcess() {
     if (pid_ > 0 && !reaped_) {
       kill(pid_, SIGKILL);
       Wait();
     }
+    if (drain_.joinable()) drain_.join();
     if (output_) fclose(output_);
     if (input_ >= 0) close(input_);
   }
@@ -52,9 +60,13 @@ class WorkerProcess {
 
   // The next line the worker printed, without its line end; empty at the end of its output.
   std::string ReadLine() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    arrived_.wait(hold, [this] { return !pending_.empty() || ended_; });
     std::string line;
-    if (!output_) return line;
-    for (int c; (c = fgetc(output_)) != EOF && c != '\n';) line += static_cast<char>(c);
+    if (!pending_.empty()) {
+      line = std::move(pending_.front());
+      pending_.pop_front();
+    }
     lines_.push_back(line);
     return line;
   }
@@ -63,7 +75,7 @@ class WorkerProcess {
     for (;;) {
       std::string line = ReadLine();
       if (line.rfind(prefix, 0) == 0) return line;
-      if (line.empty() && feof(output_)) return std::string();
+      if (line.empty() && OutputEnded()) return std::string();
     }
   }
   // Lets a worker waiting in its "wait" step go on.
@@ -82,7 +94,7 @@ class WorkerProcess {
   }
   // Reads the rest of the output and waits for the end.
   int Finish() {
-    while (output_ && !(ReadLine().empty() && feof(output_))) {
+    while (!(ReadLine().empty() && OutputEnded())) {
     }
     return Wait();
   }
@@ -99,12 +111,41 @@ class WorkerProcess {
   }
 
  private:
+  // Runs on the drain thread: moves each line of the output into pending_ until the output ends.
+  void Drain() {
+    std::string line;
+    for (int c; (c = fgetc(output_)) != EOF;) {
+      if (c != '\n') {
+        line += static_cast<char>(c);
+        continue;
+      }
+      std::lock_guard<std::mutex> hold(mutex_);
+      pending_.push_back(std::move(line));
+      line.clear();
+      arrived_.notify_all();
+    }
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (!line.empty()) pending_.push_back(std::move(line));
+    ended_ = true;
+    arrived_.notify_all();
+  }
+  // True once every line of the output has been read.
+  bool OutputEnded() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return ended_ && pending_.empty();
+  }
+
   pid_t pid_ = -1;
   int input_ = -1;
   FILE* output_ = nullptr;
   bool reaped_ = false;
   int status_ = -1;
   std::vector<std::string> lines_;
+  std::thread drain_;
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<std::string> pending_;
+  bool ended_ = false;
 };
 
 }  // namespace k8test

@@ -158,6 +158,46 @@ TEST_F(DosFileTest, DuplicateSharesThePositionAndOutlivesTheOriginal) {
   EXPECT_EQ(DosClose(copy), dos::kOk);
 }
 
+TEST_F(DosFileTest, ReadAtReadsAtItsPositionAndLeavesTheHandlesPosition) {
+  DosHandle handle = CreateWith("AT.DAT", "0123456789");
+  ASSERT_EQ(DosSeek(handle, 2, SeekFrom::kBegin, nullptr), dos::kOk);
+  struct Case {
+    uint32_t position, count;
+    std::string read;
+  };
+  for (const Case& c : {Case{5, 3, "567"}, Case{8, 5, "89"}, Case{10, 4, ""}, Case{40, 1, ""},
+                        Case{0, 10, "0123456789"}}) {
+    std::string buffer(c.count, '.');
+    uint32_t done = 99;
+    ASSERT_EQ(DosReadAt(handle, c.position, buffer.data(), c.count, &done), dos::kOk);
+    EXPECT_EQ(buffer.substr(0, done), c.read) << c.position << "+" << c.count;
+  }
+  // The handle's own position is where the seek left it.
+  char byte = 0;
+  uint32_t done = 0;
+  ASSERT_EQ(DosRead(handle, &byte, 1, &done), dos::kOk);
+  EXPECT_EQ(byte, '2');
+  EXPECT_EQ(DosClose(handle), dos::kOk);
+  EXPECT_EQ(DosReadAt(handle, 0, &byte, 1, &done), dos::kInvalidHandle);
+}
+
+// An open handle whose name is deleted (or renamed away and back) tells whether its file still
+// has a name.
+TEST_F(DosFileTest, AHandleTellsWhetherItsFileStillHasAName) {
+  DosHandle handle = CreateWith("NAMED.DAT", "abc");
+  bool named = false;
+  ASSERT_EQ(DosFileStillNamed(handle, &named), dos::kOk);
+  EXPECT_TRUE(named);
+  ASSERT_EQ(DosRename(dir_.file("NAMED.DAT"), dir_.file("OTHER.DAT")), dos::kOk);
+  ASSERT_EQ(DosFileStillNamed(handle, &named), dos::kOk);
+  EXPECT_TRUE(named);
+  ASSERT_EQ(DosDelete(dir_.file("OTHER.DAT")), dos::kOk);
+  ASSERT_EQ(DosFileStillNamed(handle, &named), dos::kOk);
+  EXPECT_FALSE(named);
+  EXPECT_EQ(DosClose(handle), dos::kOk);
+  EXPECT_EQ(DosFileStillNamed(handle, &named), dos::kInvalidHandle);
+}
+
 TEST_F(DosFileTest, FileTimeRoundTripsInPackedForm) {
   DosHandle handle = CreateWith("T.DAT", "x");
   const uint16_t date = ((1996 - 1980) << 9) | (7 << 5) | 14;  // 14 July 1996

@@ -528,6 +528,45 @@ TEST_F(DbfTableTest, ReadAheadServesRecordsAndSeesAppends) {
   EXPECT_EQ(table->bufferSize(), 0u);
 }
 
+// Appends with the header writes deferred leave the header as it was until the deferral ends,
+// by switching it off or by closing the table; the file is then byte for byte the file that
+// appends writing the header each time give.
+TEST_F(DbfTableTest, DeferredHeaderWritesEndWithTheFileOfPlainAppends) {
+  const auto appendThree = [](DbfTable& table) {
+    for (const char* name : {"Gil", "Hal", "Ivy"}) {
+      table.BlankRecord();
+      table.TextPut("NAME", name);
+      ASSERT_TRUE(k8::AppendRecord(table));
+    }
+  };
+  WritePeople(SixPeople());
+  const Bytes before = ReadBytes(Path("PEOPLE.DBF"));
+  {
+    auto table = OpenPeople();
+    ASSERT_TRUE(table);
+    appendThree(*table);
+  }
+  const Bytes plain = ReadBytes(Path("PEOPLE.DBF"));
+  ASSERT_EQ(plain[dbf::kRecordCountOffset], 9);
+  for (bool byClosing : {false, true}) {
+    WriteBytes(Path("PEOPLE.DBF"), before);
+    auto table = OpenPeople();
+    ASSERT_TRUE(table);
+    table->DeferHeaderWrites(true);
+    appendThree(*table);
+    EXPECT_EQ(table->recordCount(), 9);
+    const Bytes during = ReadBytes(Path("PEOPLE.DBF"));
+    EXPECT_EQ(Bytes(during.begin(), during.begin() + dbf::kFileHeaderSize),
+              Bytes(before.begin(), before.begin() + dbf::kFileHeaderSize));
+    if (byClosing) {
+      k8::CloseTableFile(table);
+    } else {
+      EXPECT_TRUE(table->DeferHeaderWrites(false));
+    }
+    EXPECT_EQ(ReadBytes(Path("PEOPLE.DBF")), plain) << (byClosing ? "closed" : "switched off");
+  }
+}
+
 TEST_F(DbfTableTest, ReadAheadHoldsAtLeastOneRecord) {
   std::vector<GoldenField> wide;
   std::string record = " ";

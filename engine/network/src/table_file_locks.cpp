@@ -7,10 +7,11 @@
 namespace k8::network {
 namespace {
 
-// A writer holds the byte for one commit; a refusal is tried again for about a second.
-constexpr int kLockAttempts = 60;
+// A writer holds the byte for one change or commit (milliseconds): a refusal is tried again,
+// soon, for about a second before it counts as a conflict.
+constexpr long kWaitNanoseconds = 1'000'000'000;
 constexpr long kFirstPauseNanoseconds = 20'000;
-constexpr long kLongestPauseNanoseconds = 20'000'000;
+constexpr long kLongestPauseNanoseconds = 2'000'000;
 constexpr uint8_t kLockHandleMode = platform::kAccessReadWrite | platform::kShareDenyNone;
 
 void Pause(long nanoseconds) {
@@ -49,15 +50,14 @@ void TableFileLocks::Detach(uint16_t table) {
 
 TableLockOutcome TableFileLocks::Take(TableFile& file, platform::RegionLock kind) {
   long pause = kFirstPauseNanoseconds;
-  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+  for (long waited = 0;; waited += pause, pause = std::min(pause * 2, kLongestPauseNanoseconds)) {
     const platform::DosError error =
         platform::DosLockRegion(file.handle, kTableWriterLockByte, kind);
     if (error == platform::dos::kOk) return TableLockOutcome::kGranted;
     if (error != platform::dos::kLockViolation) return TableLockOutcome::kFailed;
+    if (waited >= kWaitNanoseconds) return TableLockOutcome::kConflict;
     Pause(pause);
-    pause = std::min(pause * 2, kLongestPauseNanoseconds);
   }
-  return TableLockOutcome::kConflict;
 }
 
 TableLockOutcome TableFileLocks::BeginRead(uint16_t table, bool* fresh) {

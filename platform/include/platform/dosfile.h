@@ -111,6 +111,9 @@ K8_PLATFORM_API DosError DosClose(DosHandle handle);
 K8_PLATFORM_API DosError DosDuplicate(DosHandle handle, DosHandle* out);
 // Reads at the handle's position; fewer bytes than asked (0 at the end) is not an error.
 K8_PLATFORM_API DosError DosRead(DosHandle handle, void* buffer, uint32_t count, uint32_t* done);
+// DosRead at a position, without moving the handle's position.
+K8_PLATFORM_API DosError DosReadAt(DosHandle handle, uint32_t position, void* buffer,
+                                   uint32_t count, uint32_t* done);
 // Writes at the handle's position. On failure *done tells how many bytes did reach the file.
 K8_PLATFORM_API DosError DosWrite(DosHandle handle, const void* buffer, uint32_t count,
                                   uint32_t* done);
@@ -119,6 +122,8 @@ K8_PLATFORM_API DosError DosWrite(DosHandle handle, const void* buffer, uint32_t
 K8_PLATFORM_API DosError DosSeek(DosHandle handle, int64_t offset, SeekFrom from,
                                  uint32_t* newPosition);
 K8_PLATFORM_API DosError DosFileSize(DosHandle handle, uint32_t* size);
+// Whether the handle's file still has a name in a directory (false once it was deleted).
+K8_PLATFORM_API DosError DosFileStillNamed(DosHandle handle, bool* named);
 // Sets the file's size (shorter or longer).
 K8_PLATFORM_API DosError DosTruncate(DosHandle handle, uint32_t size);
 // Flushes data and metadata to disk (fsync).

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "frame/session.h"
 #include "frame/warnings.h"
 #include "storage/byte_order.h"
 #include "storage/dbf_dates.h"
@@ -15,6 +16,8 @@ namespace k8 {
 namespace {
 
 constexpr uint32_t kReadAheadSize = 32768;
+// The first window of a scan; each next one is twice as large, up to kReadAheadSize.
+constexpr uint32_t kFirstScanWindowSize = 2048;
 constexpr uint16_t kRecordSizeBytes = 1;
 constexpr int16_t kPackProgressCode = 11;
 constexpr size_t kMaxKeyValueLength = 255;
@@ -198,8 +201,11 @@ void DbfTable::Close() {
   CloseIndexes();
   readAhead_.clear();
   readAhead_.shrink_to_fit();
+  scanAhead_.clear();
+  scanAhead_.shrink_to_fit();
   buffering_ = false;
   EmptyWindow();
+  lastReadStart_ = lastReadEnd_ = -1;
   CloseDataFile();
 }
 
@@ -214,32 +220,85 @@ void DbfTable::Error(uint16_t code, uint16_t location) {
 
 void DbfTable::ReadAt(uint32_t position, void* buffer, uint32_t count) {
   uint32_t at = position == kCurrentPosition ? this->position() : position;
-  if (!buffering_ || readAhead_.empty() || at < headerLength_) {
+  if (at < headerLength_ || count == 0) {
     PhysicalFile::ReadAt(at, buffer, count);
     return;
   }
   ClearError();
-  bool inside = windowStart_ >= 0 && at >= windowStart_ && at <= windowEnd_ &&
-                at + static_cast<uint64_t>(count) <= windowStart_ + static_cast<uint64_t>(windowFill_);
-  if (!inside) {
-    PhysicalFile::ReadAt(at, readAhead_.data(), bufferSize_);
-    if (error() != file_error::kOk) {
-      EmptyWindow();
-      SetPosition(at + count);
-      return;
-    }
-    windowStart_ = at;
-    windowFill_ = lastTransferCount();
-    windowEnd_ = windowStart_ + static_cast<int64_t>(windowFill_) - recordLength_;
-  }
-  SetPosition(at + count);
-  uint64_t offset = at - static_cast<uint64_t>(windowStart_);
-  if (at > windowEnd_ || offset + count > windowFill_) {
-    SetLastTransferCount(0);
+  const bool windowed = WindowHolds(at, count) || FillWindow(at, count);
+  lastReadStart_ = at;
+  lastReadEnd_ = int64_t{at} + count;
+  lastReadChanges_ = Storage().fileChanges;
+  if (error() != file_error::kOk) {
+    EmptyWindow();
+    SetPosition(at + count);
     return;
   }
-  std::memcpy(buffer, readAhead_.data() + offset, count);
-  SetLastTransferCount(count);
+  if (!windowed) {
+    PhysicalFile::ReadAt(at, buffer, count);
+    return;
+  }
+  SetPosition(at + count);
+  // What lies past the file's end as the window saw it is a short read, as from the disk.
+  const uint64_t offset = at - static_cast<uint64_t>(windowStart_);
+  const uint32_t available =
+      offset >= windowFill_
+          ? 0
+          : static_cast<uint32_t>(std::min<uint64_t>(count, windowFill_ - offset));
+  std::memcpy(buffer, windowData_ + offset, available);
+  SetLastTransferCount(available);
+}
+
+bool DbfTable::WindowHolds(uint32_t position, uint32_t count) const {
+  return windowStart_ >= 0 && windowChanges_ == Storage().fileChanges &&
+         position >= windowStart_ &&
+         uint64_t{position} + count <= static_cast<uint64_t>(windowStart_) + windowSpan_;
+}
+
+bool DbfTable::FillWindow(uint32_t position, uint32_t count) {
+  EmptyWindow();
+  uint64_t start = position;
+  uint32_t span = 0;
+  uint8_t* data = nullptr;
+  if (buffering_ && !readAhead_.empty()) {
+    span = bufferSize_;
+    data = readAhead_.data();
+  } else {
+    if (!scanAheadAllowed_ || recordLength_ == 0) return false;
+    // Reads next to the last one with no change of a file between them are a scan; reads that
+    // follow writes (an append reading its record back) are not.
+    const bool unchanged = lastReadChanges_ == Storage().fileChanges;
+    const bool forward = unchanged && int64_t{position} == lastReadEnd_;
+    const bool backward = unchanged && int64_t{position} + count == lastReadStart_;
+    if (!forward && !backward) {
+      scanWindowSize_ = 0;
+      return false;
+    }
+    // The window starts small and doubles with each one the scan reads.
+    scanWindowSize_ =
+        std::clamp<uint32_t>(scanWindowSize_ * 2, kFirstScanWindowSize, kReadAheadSize);
+    const uint32_t size = std::max<uint32_t>(1, scanWindowSize_ / recordLength_) * recordLength_;
+    if (size < count) return false;
+    if (scanAhead_.size() != size) scanAhead_.resize(size);
+    data = scanAhead_.data();
+    span = size;
+    if (backward) {
+      // The window ends with the record asked for; it never reaches into the header.
+      const uint64_t end = uint64_t{position} + count;
+      start = end >= uint64_t{headerLength_} + size ? end - size : headerLength_;
+      span = static_cast<uint32_t>(end - start);
+    }
+  }
+  PhysicalFile::ReadAt(static_cast<uint32_t>(start), data, span);
+  if (error() != file_error::kOk) return false;
+  // A journaled file delivers every byte asked for, "?" past its size, as its reads without the
+  // window do.
+  windowStart_ = static_cast<int64_t>(start);
+  windowSpan_ = span;
+  windowFill_ = lastTransferCount();
+  windowChanges_ = Storage().fileChanges;
+  windowData_ = data;
+  return true;
 }
 
 void DbfTable::WriteAt(uint32_t position, const void* buffer, uint32_t count) {
@@ -256,14 +315,17 @@ uint32_t DbfTable::RecordPosition(int32_t record) const {
 // with order number -1 while records move.
 DbfTable::ReadStep::ReadStep(DbfTable& table) : table_(table) {
   if (table_.readDepth_++ > 0 || table_.coordination_ == nullptr) return;
-  asked_ = true;
   granted_ = table_.coordination_->BeginRead();
-  if (!granted_) table_.Fail(file_error::kLockViolation);
+  if (granted_) {
+    asked_ = table_.coordination_;
+  } else {
+    table_.Fail(file_error::kLockViolation);
+  }
 }
 
 DbfTable::ReadStep::~ReadStep() {
   --table_.readDepth_;
-  if (asked_ && granted_) table_.coordination_->EndRead();
+  if (asked_ != nullptr) asked_->EndRead();
 }
 
 bool DbfTable::ChangeGranted() {
@@ -295,10 +357,16 @@ void DbfTable::AppendRecord() {
   currentDeleted_ = recordBuffer_[dbf::kDeletionFlagOffset] == dbf::kDeletedFlag;
   // The file now ends with the 0x1A just written.
   uint32_t newSize = std::max(size, start + recordLength_ + 1u);
-  WriteHeader(newSize >= headerLength_
-                  ? static_cast<int32_t>((newSize - headerLength_) / recordLength_)
-                  : 0);
-  if (error() != file_error::kOk) return;
+  const int32_t count = newSize >= headerLength_
+                            ? static_cast<int32_t>((newSize - headerLength_) / recordLength_)
+                            : 0;
+  if (deferHeader_) {
+    recordCount_ = count;
+    headerPending_ = true;
+  } else {
+    WriteHeader(count);
+    if (error() != file_error::kOk) return;
+  }
   if (orderNumber_ >= 0) {
     for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
       if (indexes_[slot]) indexes_[slot]->UpdateFromRecord(currentRecord_, true);
@@ -405,6 +473,13 @@ void DbfTable::UpdateHeader() {
   WriteHeader(count);
 }
 
+bool DbfTable::DeferHeaderWrites(bool on) {
+  deferHeader_ = on;
+  if (on || !headerPending_) return true;
+  UpdateHeader();
+  return error() == file_error::kOk;
+}
+
 void DbfTable::WriteHeader(int32_t count) {
   int year = 0, month = 0, day = 0;
   Today(&year, &month, &day);
@@ -413,6 +488,7 @@ void DbfTable::WriteHeader(int32_t count) {
   WriteLE32(&header_[dbf::kRecordCountOffset], static_cast<uint32_t>(recordCount_));
   WriteAt(0, header_.data(), dbf::kUpdatedHeaderSize);
   if (error() != file_error::kOk) return;
+  headerPending_ = false;
   state_ = TableState::kOpen;
 }
 
@@ -458,6 +534,8 @@ void DbfTable::OpenTable() {
     state_ = TableState::kOpen;
     currentRecord_ = 0;
     lockCount_ = 0;
+    const Session* session = FindSession(userHandle());
+    scanAheadAllowed_ = session == nullptr || !IsNetworkSession(*session);
   }
   if (memo_) memo_->OpenMemo();
 }

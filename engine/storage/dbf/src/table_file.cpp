@@ -176,6 +176,7 @@ bool SeekKey(DbfTable& table, std::string_view key, bool* found) {
 namespace k8 {
 
 BatchedFlushes::BatchedFlushes(DbfTable& table) : table_(table) {
+  table_.DeferHeaderWrites(true);
   for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
     if (TableIndex* index = table_.IndexAt(slot)) {
       modes_[slot] = index->File().writeThroughMode();
@@ -186,6 +187,7 @@ BatchedFlushes::BatchedFlushes(DbfTable& table) : table_(table) {
 }
 
 BatchedFlushes::~BatchedFlushes() {
+  table_.DeferHeaderWrites(false);
   for (int slot = 1; slot <= kMaxIndexSlots; ++slot) {
     if (TableIndex* index = table_.IndexAt(slot)) {
       index->HoldNodes(false);
@@ -195,7 +197,7 @@ BatchedFlushes::~BatchedFlushes() {
 }
 
 bool BatchedFlushes::Finish() {
-  bool ok = true;
+  bool ok = table_.DeferHeaderWrites(false);
   const auto flush = [&ok](PhysicalFile& file) {
     file.Commit();
     ok = ok && file.error() == 0;

@@ -166,7 +166,10 @@ void PhysicalFile::CloseHandle() {
 
 void PhysicalFile::Close() { CloseHandle(); }
 
-void PhysicalFile::Erase() { error_ = platform::DosDelete(fileName_); }
+void PhysicalFile::Erase() {
+  NoteFileChange();
+  error_ = platform::DosDelete(fileName_);
+}
 
 void PhysicalFile::Error(uint16_t code, uint16_t /*location*/) { ShowDatabaseError(code); }
 
@@ -230,8 +233,8 @@ void PhysicalFile::ReadAt(uint32_t position, void* buffer, uint32_t count) {
   position_ = at + count;
   lastTransferCount_ = 0;
   error_ = file_error::kOk;
-  if (!SeekTo(at)) return;
   if (InJournal()) {
+    if (!SeekTo(at)) return;
     if (!journal_->Read(journalFileNumber_, buffer, count)) {
       Fail(file_error::kJournal);
       return;
@@ -239,15 +242,20 @@ void PhysicalFile::ReadAt(uint32_t position, void* buffer, uint32_t count) {
     lastTransferCount_ = count;
     return;
   }
+  if (!fileRecordOpen_) {
+    Fail(file_error::kFileNotOpen);
+    return;
+  }
+  // One transfer at the position; the host file pointer stays where it was.
   uint32_t done = 0;
-  platform::DosError result = platform::DosRead(fileRecordHandle_, buffer, count, &done);
+  platform::DosError result = platform::DosReadAt(fileRecordHandle_, at, buffer, count, &done);
   lastTransferCount_ = done;
-  hostPosition_ = result == platform::dos::kOk ? static_cast<int64_t>(at) + done : -1;
   if (result != platform::dos::kOk) Fail(result);
 }
 
 void PhysicalFile::Rename(std::string_view newName) {
   std::string target(newName);
+  NoteFileChange();
   error_ = platform::DosRename(fileName_, target);
   if (error_ == file_error::kOk) fileName_ = std::move(target);
 }
@@ -279,6 +287,7 @@ void PhysicalFile::Open(uint16_t recordSize) {
 }
 
 void PhysicalFile::Create(uint16_t recordSize) {
+  NoteFileChange();
   error_ = file_error::kOk;
   CloseHandle();
   platform::DosHandle created = 0;
@@ -307,6 +316,7 @@ void PhysicalFile::Truncate(uint32_t position) {
   }
   if (!SeekTo(at)) return;
   position_ = at;
+  NoteFileChange();
   error_ = platform::DosTruncate(fileRecordHandle_, at);
 }
 
@@ -325,6 +335,7 @@ void PhysicalFile::WriteAt(uint32_t position, const void* buffer, uint32_t count
   position_ = at + count;
   lastTransferCount_ = 0;
   error_ = file_error::kOk;
+  NoteFileChange();
   if (writeGuard_ != nullptr && !InJournal() && fileRecordOpen_) {
     // The guard reads the bytes about to be overwritten: the host pointer moves.
     hostPosition_ = -1;
@@ -394,6 +405,26 @@ bool PhysicalFile::ReopenAfterJournal(uint32_t savedPosition) {
   platform::DosFileSize(opened, &size);
   position_ = std::min(savedPosition, size);
   return true;
+}
+
+platform::DosHandle PhysicalFile::LendHandleToJournal() {
+  if (!fileRecordOpen_) return 0;
+  const platform::DosHandle lent = fileRecordHandle_;
+  fileRecordOpen_ = false;
+  fileRecordHandle_ = 0;
+  hostPosition_ = -1;
+  lockHeld_ = false;
+  return lent;
+}
+
+void PhysicalFile::TakeBackHandle(platform::DosHandle handle, uint32_t savedPosition) {
+  fileRecordOpen_ = true;
+  fileRecordHandle_ = handle;
+  hostPosition_ = -1;
+  handle_ = handle;
+  uint32_t size = 0;
+  platform::DosFileSize(handle, &size);
+  position_ = std::min(savedPosition, size);
 }
 
 void ReleaseRegisteredLocks() {

@@ -8,8 +8,8 @@ namespace k8 {
 namespace {
 
 // A commit takes milliseconds; a lock still refused after about a minute is given up.
-constexpr int kLockAttempts = 3000;
-constexpr long kPauseNanoseconds = 20'000'000;
+constexpr int kLockAttempts = 30000;
+constexpr long kPauseNanoseconds = 2'000'000;
 constexpr uint8_t kLockHandleMode = platform::kAccessRead | platform::kShareDenyNone;
 
 }  // namespace

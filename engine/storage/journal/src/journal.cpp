@@ -7,8 +7,10 @@
 #include "frame/engine_state.h"
 #include "platform/msgbox.h"
 #include "storage/file_versions.h"
+#include "storage/journal_pages.h"
 #include "storage/journal_pieces.h"
 #include "storage/journal_undo.h"
+#include "storage/storage_state.h"
 #include "storage/redo_journal.h"
 
 namespace k8 {
@@ -48,10 +50,12 @@ struct Journal::File {
   uint32_t position = 0;           // of the next journaled transfer
   uint32_t size = 0;               // as seen inside the transaction
   PieceMap pieces;
+  PageOverlay latest;  // the pieces' bytes again, for reads
   PhysicalFile* owner = nullptr;        // the file whose handle was closed for the journal
   bool ownerGone = false;               // the owner was destroyed during the transaction
   uint32_t savedPosition = 0;           // the owner's position when it entered
   bool savedOpen = false;               // the owner was open when it entered
+  bool lent = false;                    // handle is the owner's own, to be given back
   std::vector<PhysicalFile*> entrants;  // every file switched in under this number
   UndoImage undo;
   bool changedOnDisk = false;  // a commit attempt wrote it and it has not been put back
@@ -60,6 +64,8 @@ struct Journal::File {
 Journal::Journal() = default;
 
 Journal::~Journal() {
+  // What was not committed is forgotten: reads see other bytes from now on.
+  NoteFileChange();
   for (const std::unique_ptr<File>& file : files_) {
     if (file->handle != 0) platform::DosClose(file->handle);
     // What the pieces showed of the file is gone with them.
@@ -111,15 +117,25 @@ uint16_t Journal::Register(std::string_view name, PhysicalFile* owner) {
     Fail("Out of memory. Transaction has been rolled back.");
     return 0;
   }
-  // The journal's record is opened before the owner's handle is closed, so a file that cannot
-  // be opened stays as it was, outside the journal.
+  // An owner open in the engine's default mode lends its handle while its file still has its
+  // name: a close and a re-open in that mode at the end would give it the same. Otherwise the
+  // journal's record is opened before the owner's handle is closed, so a file that cannot be
+  // opened stays as it was, outside the journal.
   const uint8_t mode = owner != nullptr ? owner->openMode() : Engine().defaultOpenMode;
-  if (platform::DosOpen(file->name, mode, &file->handle) != dos::kOk) {
+  bool named = false;
+  if (owner != nullptr && owner->IsOpen() && mode == Engine().defaultOpenMode &&
+      platform::DosFileStillNamed(owner->handle(), &named) == dos::kOk && named) {
+    file->owner = owner;
+    file->savedPosition = owner->position();
+    file->savedOpen = true;
+    file->lent = true;
+    file->handle = owner->LendHandleToJournal();
+  } else if (platform::DosOpen(file->name, mode, &file->handle) != dos::kOk) {
     file->handle = 0;
     Fail("File " + Quoted(name) + " does not exist. Transaction has been rolled back.");
     return 0;
   }
-  if (owner != nullptr) {
+  if (owner != nullptr && !file->lent) {
     file->owner = owner;
     file->savedPosition = owner->position();
     file->savedOpen = owner->IsOpen();
@@ -167,6 +183,8 @@ bool Journal::Reopen(uint16_t fileNumber) {
     }
   }
   file->position = 0;
+  // The disk may have changed under the file (another process was given the lock).
+  NoteFileChange();
   uint32_t diskSize = 0;
   DosError result = platform::DosFileSize(file->handle, &diskSize);
   if (result != dos::kOk) return Fail(FileErrorMessage(result));
@@ -186,15 +204,13 @@ bool Journal::Read(uint16_t fileNumber, void* buffer, uint32_t count) {
   if (file == nullptr) return false;
   auto* bytes = static_cast<uint8_t*>(buffer);
   std::memset(bytes, kUnknownByte, count);
-  if (file->pieces.Overlay(file->position, count, data_, bytes)) return true;
+  if (file->latest.Overlay(file->position, count, bytes)) return true;
   // The pieces leave a gap: the disk contents, overlaid again. What lies past the disk's end
   // stays "?".
   uint32_t done = 0;
-  DosError result =
-      platform::DosSeek(file->handle, file->position, platform::SeekFrom::kBegin, nullptr);
-  if (result == dos::kOk) result = platform::DosRead(file->handle, bytes, count, &done);
+  const DosError result = platform::DosReadAt(file->handle, file->position, bytes, count, &done);
   if (result != dos::kOk) return Fail(FileErrorMessage(result));
-  file->pieces.Overlay(file->position, count, data_, bytes);
+  file->latest.Overlay(file->position, count, bytes);
   return true;
 }
 
@@ -212,10 +228,12 @@ bool Journal::Write(uint16_t fileNumber, const void* buffer, uint32_t count) {
     return Fail("Out of memory.");
   }
   try {
+    file->latest.Reserve(file->position, count);
     file->pieces.Record(file->position, count, where);
   } catch (const std::bad_alloc&) {
     return Fail("Not enough memory for this transaction. Transaction has been rolled back.");
   }
+  file->latest.Copy(file->position, count, static_cast<const uint8_t*>(buffer));
   file->position += count;
   file->size = std::max(file->size, file->position);
   return true;
@@ -238,7 +256,8 @@ void Journal::Forget(PhysicalFile* owner) {
   }
 }
 
-bool Journal::Commit(const std::vector<std::string>& redoJournals) {
+bool Journal::Commit(const std::vector<std::string>& redoJournals, KeptRedoJournals* kept) {
+  kept_ = kept;
   if (!redoJournals.empty() && !WriteRedoJournals(redoJournals)) return false;
   for (size_t i = 0; i < files_.size(); ++i) {
     if (WriteFile(*files_[i])) continue;
@@ -254,9 +273,17 @@ bool Journal::Commit(const std::vector<std::string>& redoJournals) {
     RestoreAfterFailedCommit();
     return false;
   }
-  DeleteRedoJournals(redoJournals_);
-  redoJournals_.clear();
+  DropRedoJournals();
   return true;
+}
+
+void Journal::DropRedoJournals() {
+  if (kept_ == nullptr) {
+    DeleteRedoJournals(redoJournals_);
+  } else {
+    for (const std::string& path : redoJournals_) kept_->Spoil(path);
+  }
+  redoJournals_.clear();
 }
 
 bool Journal::WriteRedoJournals(const std::vector<std::string>& paths) {
@@ -273,12 +300,30 @@ bool Journal::WriteRedoJournals(const std::vector<std::string>& paths) {
   }
   if (writer.pieceCount() == 0) return true;
   std::string message;
-  if (!writer.WriteAt(paths, &message)) return Fail(message);
-  redoJournals_ = paths;
+  if (kept_ == nullptr) {
+    if (!writer.WriteAt(paths, &message)) return Fail(message);
+    redoJournals_ = paths;
+    return true;
+  }
+  std::vector<uint8_t> image;
+  try {
+    image = writer.Image(paths);
+  } catch (const std::bad_alloc&) {
+    return Fail("Not enough memory for this transaction. Transaction has been rolled back.");
+  }
+  for (const std::string& path : paths) {
+    if (kept_->Write(path, image, &message)) {
+      redoJournals_.push_back(path);
+      continue;
+    }
+    DropRedoJournals();
+    return Fail(message);
+  }
   return true;
 }
 
 void Journal::RestoreAfterFailedCommit() {
+  NoteFileChange();
   bool restored = true;
   for (size_t j = files_.size(); j-- > 0;) {
     File& file = *files_[j];
@@ -292,14 +337,12 @@ void Journal::RestoreAfterFailedCommit() {
   }
   // Every file holds its old state again: the commit must not be completed at the next
   // opening. A file that could not be put back keeps the journals, which complete it there.
-  if (restored) {
-    DeleteRedoJournals(redoJournals_);
-    redoJournals_.clear();
-  }
+  if (restored) DropRedoJournals();
 }
 
 bool Journal::WriteFile(File& file) {
   if (file.pieces.empty()) return true;
+  NoteFileChange();
   DosError result = file.undo.SaveSize(file.handle);
   if (result != dos::kOk) return Fail(FileErrorMessage(result));
   file.changedOnDisk = true;
@@ -342,10 +385,93 @@ bool Journal::WriteRun(File& file, uint32_t position) {
 void Journal::GiveBack() {
   for (const std::unique_ptr<File>& file : files_) {
     PhysicalFile* owner = file->owner;
-    if (owner != nullptr && owner->handle() != 0 && file->savedOpen) {
+    if (owner != nullptr && file->lent && file->handle != 0) {
+      owner->TakeBackHandle(file->handle, file->savedPosition);
+      file->handle = 0;
+    } else if (owner != nullptr && owner->handle() != 0 && file->savedOpen) {
       owner->ReopenAfterJournal(file->savedPosition);
     }
   }
+}
+
+}  // namespace k8
+
+namespace k8 {
+
+KeptRedoJournals::~KeptRedoJournals() {
+  while (!kept_.empty()) Release(kept_.back().first);
+}
+
+bool KeptRedoJournals::Write(const std::string& path, const std::vector<uint8_t>& image,
+                             std::string* message) {
+  auto found = std::find_if(kept_.begin(), kept_.end(),
+                            [&](const auto& entry) { return entry.first == path; });
+  bool named = false;
+  if (found != kept_.end() &&
+      (platform::DosFileStillNamed(found->second.handle, &named) != dos::kOk || !named)) {
+    platform::DosClose(found->second.handle);
+    kept_.erase(found);
+    found = kept_.end();
+  }
+  if (found == kept_.end()) {
+    Kept made;
+    DosError result = platform::DosCreate(path, 0, &made.handle);
+    // The journal's name must outlast a power cut as its bytes do.
+    if (result == dos::kOk) {
+      result = platform::DosFlushDirectory(path);
+      if (result != dos::kOk) {
+        platform::DosClose(made.handle);
+        DeleteRedoJournals({path});
+      }
+    }
+    if (result != dos::kOk) {
+      *message = RedoWriteFailure(path, result);
+      return false;
+    }
+    kept_.emplace_back(path, made);
+    found = std::prev(kept_.end());
+  }
+  Kept& file = found->second;
+  const auto size = static_cast<uint32_t>(image.size());
+  uint32_t done = 0;
+  DosError result = platform::DosSeek(file.handle, 0, platform::SeekFrom::kBegin, nullptr);
+  if (result == dos::kOk) result = platform::DosWrite(file.handle, image.data(), size, &done);
+  if (result == dos::kOk && done < size) result = dos::kDiskFull;
+  // A shorter journal than the last one: the file ends where the journal does.
+  if (result == dos::kOk && file.size > size) result = platform::DosTruncate(file.handle, size);
+  if (result == dos::kOk) result = platform::DosFlush(file.handle);
+  if (result != dos::kOk) {
+    *message = RedoWriteFailure(path, result);
+    Release(path);
+    return false;
+  }
+  file.size = size;
+  file.counts = true;
+  return true;
+}
+
+void KeptRedoJournals::Spoil(const std::string& path) {
+  auto found = std::find_if(kept_.begin(), kept_.end(),
+                            [&](const auto& entry) { return entry.first == path; });
+  if (found == kept_.end()) return;
+  found->second.counts = false;
+  // Emptied and flushed, as a deleted journal's directory is: a journal of a commit that is on
+  // disk must not be replayed over later changes after a power cut.
+  if (platform::DosTruncate(found->second.handle, 0) == dos::kOk &&
+      platform::DosFlush(found->second.handle) == dos::kOk) {
+    found->second.size = 0;
+    return;
+  }
+  Release(path);
+}
+
+void KeptRedoJournals::Release(const std::string& path) {
+  auto found = std::find_if(kept_.begin(), kept_.end(),
+                            [&](const auto& entry) { return entry.first == path; });
+  if (found == kept_.end()) return;
+  platform::DosClose(found->second.handle);
+  if (!found->second.counts) DeleteRedoJournals({path});
+  kept_.erase(found);
 }
 
 }  // namespace k8

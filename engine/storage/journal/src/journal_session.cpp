@@ -68,7 +68,10 @@ bool WriteCommit(Session& session, TransactionState& state) {
     AddMessage(session, lock.message());
     return false;
   }
-  if (state.journal->Commit(state.redoJournals)) return true;
+  // Network sessions share the catalog directory with other processes: their journals are
+  // made and deleted at each commit, not kept.
+  KeptRedoJournals* kept = IsNetworkSession(session) ? nullptr : state.keptRedoJournals.get();
+  if (state.journal->Commit(state.redoJournals, kept)) return true;
   AddMessage(session, state.journal->LastMessage());
   return false;
 }
@@ -79,6 +82,8 @@ void EndTransaction(Session& session, TransactionState& state) {
 }
 
 }  // namespace
+
+TransactionState::TransactionState() : keptRedoJournals(std::make_unique<KeptRedoJournals>()) {}
 
 TransactionState::~TransactionState() = default;
 
@@ -203,7 +208,14 @@ bool EnlistTableFile(Session& session, DbfTable& table, const std::string& redoJ
 void WithdrawTableFile(Session& session, DbfTable& table) {
   TransactionState& state = TransactionOf(session);
   std::erase(state.tables, &table);
-  state.redoJournalOf.erase(&table);
+  auto found = state.redoJournalOf.find(&table);
+  if (found == state.redoJournalOf.end()) return;
+  const std::string path = found->second;
+  state.redoJournalOf.erase(found);
+  for (const auto& [other, otherPath] : state.redoJournalOf) {
+    if (otherPath == path) return;
+  }
+  state.keptRedoJournals->Release(path);
 }
 
 void CloseEnlistedTableFile(Session& session, std::unique_ptr<DbfTable>& table) {

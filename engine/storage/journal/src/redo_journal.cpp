@@ -209,7 +209,7 @@ void RedoWriter::AddPiece(uint16_t file, uint32_t position, const uint8_t* bytes
   ++pieces_;
 }
 
-bool RedoWriter::WriteAt(const std::vector<std::string>& paths, std::string* message) {
+std::vector<uint8_t> RedoWriter::Image(const std::vector<std::string>& paths) const {
   std::vector<uint8_t> bytes(redo::kHeaderSize, 0);
   for (const std::string& name : files_) AppendName(bytes, name);
   for (const std::string& name : paths) AppendName(bytes, name);
@@ -222,6 +222,11 @@ bool RedoWriter::WriteAt(const std::vector<std::string>& paths, std::string* mes
   WriteLE16(bytes.data() + redo::kFileCountOffset, static_cast<uint16_t>(files_.size()));
   WriteLE32(bytes.data() + redo::kPieceCountOffset, pieces_);
   WriteLE16(bytes.data() + redo::kCopyCountOffset, static_cast<uint16_t>(paths.size()));
+  return bytes;
+}
+
+bool RedoWriter::WriteAt(const std::vector<std::string>& paths, std::string* message) {
+  const std::vector<uint8_t> bytes = Image(paths);
   for (size_t i = 0; i < paths.size(); ++i) {
     DosHandle handle = 0;
     DosError result = platform::DosCreate(paths[i], 0, &handle);
@@ -233,15 +238,18 @@ bool RedoWriter::WriteAt(const std::vector<std::string>& paths, std::string* mes
       if (result == dos::kOk) result = platform::DosFlushDirectory(paths[i]);
     }
     if (result != dos::kOk) {
-      *message = (result == dos::kDiskFull ? "Error writing file " + Quoted(paths[i]) +
-                                                 " - disk full."
-                                           : "Write error in file " + Quoted(paths[i]) + ".") +
-                 " Transaction has been rolled back.";
+      *message = RedoWriteFailure(paths[i], result);
       DeleteRedoJournals(std::vector<std::string>(paths.begin(), paths.begin() + i + 1));
       return false;
     }
   }
   return true;
+}
+
+std::string RedoWriteFailure(const std::string& path, DosError result) {
+  return (result == dos::kDiskFull ? "Error writing file " + Quoted(path) + " - disk full."
+                                   : "Write error in file " + Quoted(path) + ".") +
+         " Transaction has been rolled back.";
 }
 
 void DeleteRedoJournals(const std::vector<std::string>& paths) {

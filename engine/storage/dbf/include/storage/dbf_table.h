@@ -170,6 +170,10 @@ class DbfTable : public PhysicalFile {
   // The known count again from the file size, after the file changed under the table (a
   // rolled-back transaction), so that an append numbers its record right.
   void RefreshRecordCount() { recordCount_ = CountRecords(); }
+  // While on, an append leaves the header's date and count to be written once, when it is
+  // switched off (or the table is closed); switching off writes them when an append left them.
+  // False when that write failed.
+  bool DeferHeaderWrites(bool on);
   // The key value of record as the file holds it; the record buffer is left as it was. False
   // when the record cannot be read.
   bool KeyValueInFile(int32_t record, const KeyDefinition& definition, std::string* value);
@@ -223,7 +227,7 @@ class DbfTable : public PhysicalFile {
 
    private:
     DbfTable& table_;
-    bool asked_ = false;
+    FileCoordination* asked_ = nullptr;  // the coordination that granted it, to end it
     bool granted_ = true;
   };
   // False after a refused change (error field set).
@@ -240,6 +244,12 @@ class DbfTable : public PhysicalFile {
   void CloseDataFile();
   void CloseIndexes();
   void EmptyWindow() { windowStart_ = -1; }
+  // The window holds count bytes at position, as the file holds them now.
+  bool WindowHolds(uint32_t position, uint32_t count) const;
+  // Fills the window for a read of count bytes at position: the read-ahead buffer's size from
+  // there when buffering is on or the reads run forward record by record, up to there when they
+  // run backward; false (window empty) for a read that is neither.
+  bool FillWindow(uint32_t position, uint32_t count);
   uint32_t RecordPosition(int32_t record) const;
   const FieldDescriptor* Field(uint16_t number) const;
   // The by-name lookup with the type check ('\0': any type); Error on failure.
@@ -273,9 +283,25 @@ class DbfTable : public PhysicalFile {
   TableIndex* controlling_ = nullptr;
   std::array<std::unique_ptr<TableIndex>, kMaxIndexSlots + 1> indexes_;  // slot 0 unused
   std::unique_ptr<TableMemo> memo_;
+  // The read-ahead window: the file's bytes windowStart_ .. windowStart_ + windowSpan_ - 1 as
+  // they were when Storage().fileChanges was windowChanges_; the first windowFill_ of them
+  // exist, the rest lies past the end of the file. Any write of this process makes it stale.
   int64_t windowStart_ = -1;
-  int64_t windowEnd_ = -1;
+  uint32_t windowSpan_ = 0;
   uint32_t windowFill_ = 0;
+  uint64_t windowChanges_ = 0;
+  const uint8_t* windowData_ = nullptr;
+  // Where the last record-area read began and ended and the file changes it saw, to tell a
+  // scan from single reads and from reads between writes; the size of the next window of a
+  // scan (it grows with every window the scan reads).
+  int64_t lastReadStart_ = -1;
+  int64_t lastReadEnd_ = -1;
+  uint64_t lastReadChanges_ = 0;
+  uint32_t scanWindowSize_ = 0;
+  // Reads of scans go through the window (not in network sessions, whose files other
+  // processes write).
+  bool scanAheadAllowed_ = false;
+  std::vector<uint8_t> scanAhead_;
   std::vector<uint8_t> readAhead_;
   uint16_t recordsPerBuffer_ = 0;
   uint32_t bufferSize_ = 0;
@@ -286,6 +312,8 @@ class DbfTable : public PhysicalFile {
   KeyProc keyProc_;
   KeyValueProc keyValueProc_;
   bool tableDone_ = false;
+  bool deferHeader_ = false;
+  bool headerPending_ = false;  // an append left the header unwritten
   FileCoordination* coordination_ = nullptr;
   int readDepth_ = 0;
 };

@@ -54,7 +54,8 @@ namespace k8 {
 
 // Many rows written in one call (an import): while it lives the table's index files are not
 // flushed after every write and keep the nodes they read and write in memory (the call alone
-// changes the table); Finish flushes the data, memo and index files once. Whatever happens,
+// changes the table), and the data file's header is written once, not at every append; Finish
+// writes the header and flushes the data, memo and index files once. Whatever happens,
 // the index files get their write-through back and forget the held nodes when it goes.
 class BatchedFlushes {
  public:

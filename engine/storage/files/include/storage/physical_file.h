@@ -146,6 +146,12 @@ class PhysicalFile {
   void CloseForJournal();
   // Re-opens the own file in the engine's default open mode at min(position, size).
   bool ReopenAfterJournal(uint32_t savedPosition);
+  // Instead of a close and a re-open: the open own handle passes to the journal (the file record
+  // is closed, nothing is closed on the host; 0 when not open) and comes back at the end, the
+  // position set to min(position, size). Only for a file open in the engine's default mode, the
+  // mode a re-open would give it.
+  platform::DosHandle LendHandleToJournal();
+  void TakeBackHandle(platform::DosHandle handle, uint32_t savedPosition);
 
   // The guard that sees the file's direct writes (nullptr: none).
   void SetWriteGuard(WriteGuard* guard) { writeGuard_ = guard; }

@@ -41,6 +41,10 @@ struct StorageState : EnginePart {
   MemoFactory memoFactory = nullptr;
   // Records read into a table's record buffer, for statistics and benchmarks.
   uint64_t recordsRead = 0;
+  // Counts the changes this process makes to files (writes, truncations, creations, the
+  // journal's commits and rollbacks). A table's read-ahead window is used only while the count
+  // is the one it was filled at, so no write of any table object, journal or session is missed.
+  uint64_t fileChanges = 0;
   // The first eight characters of the last unique work-file name.
   std::string previousWorkName;
   // The change counter of every file name kept in memory by some reader (storage/file_versions.h).
@@ -49,5 +53,8 @@ struct StorageState : EnginePart {
 
 // Created on first use inside the engine state.
 StorageState& Storage();
+
+// A file of this process changes: every read-ahead window is stale.
+inline void NoteFileChange() { ++Storage().fileChanges; }
 
 }  // namespace k8

@@ -36,6 +36,37 @@ namespace k8 {
 
 class PieceMap;
 
+// The redo journals a session keeps open from one of its commits to the next: a commit writes its
+// journal into the kept file and empties it when the table files are on disk, instead of
+// creating the file and deleting it again (and flushing the directory each time). An empty journal is dropped by a recovery like one
+// cut short; a kept file whose name is gone (another session's opening of the catalog dropped
+// it) is made again.
+class KeptRedoJournals {
+ public:
+  KeptRedoJournals() = default;
+  // Releases every file.
+  ~KeptRedoJournals();
+  KeptRedoJournals(const KeptRedoJournals&) = delete;
+  KeptRedoJournals& operator=(const KeptRedoJournals&) = delete;
+
+  // Writes the journal's bytes as the whole file at path and flushes it; false with the
+  // message of RedoWriteFailure, the file then deleted.
+  bool Write(const std::string& path, const std::vector<uint8_t>& image, std::string* message);
+  // The commit is on disk: the file is emptied and flushed.
+  void Spoil(const std::string& path);
+  // Closes the file and deletes it, unless it holds a journal that still counts (a commit that
+  // could not be put back is completed from it at the next opening).
+  void Release(const std::string& path);
+
+ private:
+  struct Kept {
+    platform::DosHandle handle = 0;
+    uint32_t size = 0;
+    bool counts = false;  // holds a written journal not yet spoiled
+  };
+  std::vector<std::pair<std::string, Kept>> kept_;
+};
+
 class Journal final : public FileJournal {
  public:
   static constexpr uint16_t kMaxFiles = 250;
@@ -69,7 +100,9 @@ class Journal final : public FileJournal {
   // cut short by a crash is completed at the next opening. On failure every file is put back
   // as it was before the commit as far as the disk allows (the journals are then deleted), and
   // the journal keeps everything.
-  bool Commit(const std::vector<std::string>& redoJournals = {});
+  // With kept journals, the journals are written over and spoiled there instead.
+  bool Commit(const std::vector<std::string>& redoJournals = {},
+              KeptRedoJournals* kept = nullptr);
   // Puts back the files that a failed commit could not put back (errors are ignored).
   void RestoreAfterFailedCommit();
   // Re-opens the own handle of every owner that still exists and was open when it entered, at
@@ -92,12 +125,15 @@ class Journal final : public FileJournal {
   bool WriteFile(File& file);
   bool WriteRun(File& file, uint32_t position);
   bool Fail(std::string message);
+  // The redo journals of the commit under way no longer count: deleted, or spoiled when kept.
+  void DropRedoJournals();
 
   std::vector<std::unique_ptr<File>> files_;
   JournalData data_;
   std::vector<uint8_t> run_;  // commit: adjacent pieces gathered for one write
   std::string message_;
   std::vector<std::string> redoJournals_;  // written for the commit under way
+  KeptRedoJournals* kept_ = nullptr;       // where they are kept, or nullptr
 };
 
 }  // namespace k8

@@ -28,11 +28,16 @@ namespace k8 {
 
 class DbfTable;
 class Journal;
+class KeptRedoJournals;
 class UndoGuard;
 
 // The transaction part of a session record (Session::transaction).
 struct TransactionState : SessionPart {
+  TransactionState();
   ~TransactionState() override;
+  // The redo journals kept open between the commits (not in network sessions, whose catalog
+  // directory other processes share); the file of a catalog goes when its last table does.
+  std::unique_ptr<KeptRedoJournals> keptRedoJournals;
   std::unique_ptr<Journal> journal;  // while a transaction runs
   std::vector<DbfTable*> tables;     // enlisted table files, in enlistment order
   // The redo journal of each enlisted table's catalog (storage/redo_journal.h).

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dosfile.h"
+
 namespace k8 {
 
 // The redo journal beside a catalog file ("C:\DATA\MAILBOX.SC" gives "C:\DATA\MAILBOX.k8r").
@@ -35,6 +37,8 @@ class RedoWriter {
   // Writes and flushes the journal at every path (also named in it as its copies). On failure
   // the copies written so far are deleted.
   bool WriteAt(const std::vector<std::string>& paths, std::string* message);
+  // The journal's bytes as WriteAt writes them at each of paths.
+  std::vector<uint8_t> Image(const std::vector<std::string>& paths) const;
   size_t pieceCount() const { return pieces_; }
 
  private:
@@ -42,6 +46,10 @@ class RedoWriter {
   std::vector<uint8_t> pieceBytes_;
   uint32_t pieces_ = 0;
 };
+
+// The message of a journal that could not be written at path: result kDiskFull gives the disk-full
+// text.
+std::string RedoWriteFailure(const std::string& path, platform::DosError result);
 
 // Deletes every copy, in order (errors ignored).
 void DeleteRedoJournals(const std::vector<std::string>& paths);
