@@ -113,7 +113,7 @@ class Engine {
  public:
   // Each engine has its own session and catalog name, so several can be open at once.
   Engine(const std::string& dir, const std::string& name) : dir_(dir), name_(name) {
-    user_ = DB_INIT(name.c_str(), 0);
+    user_ = DB_INIT(name.c_str(), K8Init_SingleUser);
     if (user_ == 0) Fail("DB_INIT failed");
     DB_SETDEFAULTDATEFORMAT(user_, "DD/MM/YYYY");
   }
@@ -131,24 +131,25 @@ class Engine {
     const K8CAT catalog = DB_CREATECATALOG(user_, name_.c_str(), file.c_str());
     for (const char* name : {"PEOPLE", "SCAN"}) {
       const bool scan = std::strcmp(name, "SCAN") == 0;
-      const K8TDEF table = DB_DEFINETABLE(user_, catalog, name, (std::string(name) + ".DBF").c_str(),
-                                          scan ? "SCA" : "PEO", 0x0102, nullptr);
-      DB_DEFINECOLUMN(user_, table, "NAME", 1, 20, 0, "", 1);
-      DB_DEFINECOLUMN(user_, table, "CITY", 1, 15, 0, "", 2);
-      DB_DEFINECOLUMN(user_, table, "AMOUNT", 2, 10, 2, "", 3);
-      DB_DEFINECOLUMN(user_, table, "BORN", 3, 8, 0, "", 4);
-      DB_DEFINECOLUMN(user_, table, "ACTIVE", 6, 1, 0, "", 5);
-      if (scan) DB_DEFINECOLUMN(user_, table, "ID", 4, 8, 0, "", 6);
+      const K8TDEF table =
+          DB_DEFINETABLE(user_, catalog, name, (std::string(name) + ".DBF").c_str(),
+                         scan ? "SCA" : "PEO", K8Format_dBase3 | K8Format_NDX, nullptr);
+      DB_DEFINECOLUMN(user_, table, "NAME", K8Column_Character, 20, 0, "", 1);
+      DB_DEFINECOLUMN(user_, table, "CITY", K8Column_Character, 15, 0, "", 2);
+      DB_DEFINECOLUMN(user_, table, "AMOUNT", K8Column_Numeric, 10, 2, "", 3);
+      DB_DEFINECOLUMN(user_, table, "BORN", K8Column_Date, 8, 0, "", 4);
+      DB_DEFINECOLUMN(user_, table, "ACTIVE", K8Column_Logical, 1, 0, "", 5);
+      if (scan) DB_DEFINECOLUMN(user_, table, "ID", K8Column_AutoKey, 8, 0, "", 6);
       DB_DEFINEPK(user_, table, scan ? "ID" : "NAME");
     }
-    const K8TDEF cities = DB_DEFINETABLE(user_, catalog, "CITIES", "CITIES.DBF", "CIT", 0x0102,
-                                         nullptr);
-    DB_DEFINECOLUMN(user_, cities, "CITY", 1, 15, 0, "", 1);
+    const K8TDEF cities = DB_DEFINETABLE(user_, catalog, "CITIES", "CITIES.DBF", "CIT",
+                                         K8Format_dBase3 | K8Format_NDX, nullptr);
+    DB_DEFINECOLUMN(user_, cities, "CITY", K8Column_Character, 15, 0, "", 1);
     DB_DEFINEPK(user_, cities, "CITY");
-    const K8TDEF orders = DB_DEFINETABLE(user_, catalog, "ORDERS", "ORDERS.DBF", "ORD", 0x0102,
-                                         nullptr);
-    DB_DEFINECOLUMN(user_, orders, "ID", 1, 8, 0, "", 1);
-    DB_DEFINECOLUMN(user_, orders, "CITY", 1, 15, 0, "", 2);
+    const K8TDEF orders = DB_DEFINETABLE(user_, catalog, "ORDERS", "ORDERS.DBF", "ORD",
+                                         K8Format_dBase3 | K8Format_NDX, nullptr);
+    DB_DEFINECOLUMN(user_, orders, "ID", K8Column_Character, 8, 0, "", 1);
+    DB_DEFINECOLUMN(user_, orders, "CITY", K8Column_Character, 15, 0, "", 2);
     DB_DEFINEPK(user_, orders, "ID");
     DB_DEFINEFK(user_, orders, "CITY", "CITIES", 0);
     if (DB_WRITECATALOG(user_, catalog) != 1) Fail("DB_WRITECATALOG failed");

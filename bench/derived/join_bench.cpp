@@ -25,7 +25,7 @@ struct BenchCatalog {
     directory = (std::filesystem::temp_directory_path() / "k8-derived-bench").string();
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
-    user = DB_INIT("BENCH", 0);
+    user = DB_INIT("BENCH", K8Init_SingleUser);
     DB_ENABLEERRORHANDLING(user, 0);
     ok = Make();
   }
@@ -40,16 +40,16 @@ struct BenchCatalog {
   bool Make() {
     const std::string catalogFile = directory + "/BENCH.SC";
     const K8CAT catalog = DB_CREATECATALOG(user, "BENCH", catalogFile.c_str());
-    const K8TDEF parent =
-        DB_DEFINETABLE(user, catalog, "PARENT", "PARENT.DBF", "PAR", 0x0102, nullptr);
-    DB_DEFINECOLUMN(user, parent, "PID", 1, 6, 0, "", 1);
-    DB_DEFINECOLUMN(user, parent, "NAME", 1, 12, 0, "", 2);
+    const K8TDEF parent = DB_DEFINETABLE(user, catalog, "PARENT", "PARENT.DBF", "PAR",
+                                         K8Format_dBase3 | K8Format_NDX, nullptr);
+    DB_DEFINECOLUMN(user, parent, "PID", K8Column_Character, 6, 0, "", 1);
+    DB_DEFINECOLUMN(user, parent, "NAME", K8Column_Character, 12, 0, "", 2);
     DB_DEFINEPK(user, parent, "PID");
-    const K8TDEF child =
-        DB_DEFINETABLE(user, catalog, "CHILD", "CHILD.DBF", "CHI", 0x0102, nullptr);
-    DB_DEFINECOLUMN(user, child, "CID", 1, 7, 0, "", 1);
-    DB_DEFINECOLUMN(user, child, "PID", 1, 6, 0, "", 2);
-    DB_DEFINECOLUMN(user, child, "QTY", 2, 4, 0, "", 3);
+    const K8TDEF child = DB_DEFINETABLE(user, catalog, "CHILD", "CHILD.DBF", "CHI",
+                                        K8Format_dBase3 | K8Format_NDX, nullptr);
+    DB_DEFINECOLUMN(user, child, "CID", K8Column_Character, 7, 0, "", 1);
+    DB_DEFINECOLUMN(user, child, "PID", K8Column_Character, 6, 0, "", 2);
+    DB_DEFINECOLUMN(user, child, "QTY", K8Column_Numeric, 4, 0, "", 3);
     DB_DEFINEPK(user, child, "CID");
     DB_DEFINEFK(user, child, "PID", "PARENT", 0);
     if (DB_WRITECATALOG(user, catalog) != 1) return false;

@@ -57,10 +57,11 @@ struct Bench {
 
   // Rows go straight into the data files; the indexes are built when the catalog opens.
   bool MakeTable(K8CAT catalog, const char* name, const char* file, const char* index) {
-    const K8TDEF table = DB_DEFINETABLE(user, catalog, name, file, index, 0x0102, nullptr);
-    DB_DEFINECOLUMN(user, table, "ID", 1, 8, 0, "", 1);
-    DB_DEFINECOLUMN(user, table, "NAME", 1, 20, 0, "", 2);
-    DB_DEFINECOLUMN(user, table, "AGE", 2, 3, 0, "", 3);
+    const K8TDEF table =
+        DB_DEFINETABLE(user, catalog, name, file, index, K8Format_dBase3 | K8Format_NDX, nullptr);
+    DB_DEFINECOLUMN(user, table, "ID", K8Column_Character, 8, 0, "", 1);
+    DB_DEFINECOLUMN(user, table, "NAME", K8Column_Character, 20, 0, "", 2);
+    DB_DEFINECOLUMN(user, table, "AGE", K8Column_Numeric, 3, 0, "", 3);
     return table != 0 && DB_DEFINEPK(user, table, "ID") == 1;
   }
   bool Fill(const char* file, int rows) {
@@ -84,7 +85,7 @@ struct Bench {
     directory = (std::filesystem::temp_directory_path() / "k8-grid-bench").string();
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
-    user = DB_INIT("GRIDBNCH", 0);
+    user = DB_INIT("GRIDBNCH", K8Init_SingleUser);
     DB_ENABLEERRORHANDLING(user, 0);
     const std::string catalogFile = directory + "/GRIDBNCH.SC";
     const K8CAT catalog = DB_CREATECATALOG(user, "GRIDBNCH", catalogFile.c_str());

@@ -36,7 +36,7 @@ struct BenchFile {
     std::filesystem::create_directories(directory);
     path = directory + "/RECORDS.DBF";
     committed = directory + "/COMMITTED.DBF";
-    user = DB_INIT("BENCH", 0);
+    user = DB_INIT("BENCH", K8Init_SingleUser);
     DB_ENABLEERRORHANDLING(user, 0);
     k8::Engine().currentUser = user;
     for (const std::string& name : {path, committed}) {

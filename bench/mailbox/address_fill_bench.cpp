@@ -82,10 +82,10 @@ void MakeCatalog(const mailbox::Engine& db, const Options& options) {
   fs::remove_all(options.dir);
   fs::create_directories(options.dir);
   std::string problem;
-  K8USER user = db.DB_INIT("FILLSET", 0);
+  K8USER user = db.DB_INIT("FILLSET", K8Init_SingleUser);
   if (!user || !mailbox::CreateMailboxCatalog(db, user, options.dir, &problem)) Fail(problem);
   db.DB_EXIT(user);
-  user = db.DB_INIT("FILLSET", 0);
+  user = db.DB_INIT("FILLSET", K8Init_SingleUser);
   if (mailbox::AddSampleAddresses(db, user, options.dir, &problem) == 0) Fail(problem);
   const K8TABLE list = db.DB_OPENTABLE(user, "List");
   if (!list) Fail("cannot open List");

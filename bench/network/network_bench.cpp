@@ -45,13 +45,13 @@ void Must(bool ok, const char* what) {
 int RetryAlways(const platform::MessageBoxCall&) { return platform::IDRETRY; }
 
 void MakeCounters(const std::string& database) {
-  const K8USER user = DB_INIT("MAKER", 0);
+  const K8USER user = DB_INIT("MAKER", K8Init_SingleUser);
   const std::string file = database + "/COUNT.SC";
   const K8CAT catalog = DB_CREATECATALOG(user, "COUNT", file.c_str());
-  const K8TDEF table =
-      DB_DEFINETABLE(user, catalog, "Counters", "COUNTERS.DBF", "CNT", 0x0102, nullptr);
-  DB_DEFINECOLUMN(user, table, "ID", 1, 4, 0, "", 1);
-  DB_DEFINECOLUMN(user, table, "COUNT", 2, 8, 0, "0", 2);
+  const K8TDEF table = DB_DEFINETABLE(user, catalog, "Counters", "COUNTERS.DBF", "CNT",
+                                      K8Format_dBase3 | K8Format_NDX, nullptr);
+  DB_DEFINECOLUMN(user, table, "ID", K8Column_Character, 4, 0, "", 1);
+  DB_DEFINECOLUMN(user, table, "COUNT", K8Column_Numeric, 8, 0, "0", 2);
   DB_DEFINEPK(user, table, "ID");
   Must(DB_WRITECATALOG(user, catalog) == 1, "writing the catalog");
   Must(DB_LOADCATALOG(user, "COUNT", file.c_str()) == 1 && DB_OPENCATALOG(user, "COUNT") == 1,
@@ -78,7 +78,7 @@ void Increments(K8USER user, K8TABLE table, int updates, bool network) {
     std::string reference = "C" + std::to_string(i % kCounterRows + 1);
     reference.resize(4, ' ');
     Must(DB_GETROWBYREF(user, table, reference.c_str()) == 1, "positioning");
-    if (network) Must(DBNET_READROWLOCKED(user, table, 3) == 1, "the locked read");
+    if (network) Must(DBNET_READROWLOCKED(user, table, K8Lock_RowUpdate) == 1, "the locked read");
     int32_t count = 0;
     DB_GETINT(user, table, "COUNT", &count);
     const std::string values = "COUNT = " + std::to_string(count + 1);
@@ -117,7 +117,7 @@ int Child(const std::string& kind, const std::string& control, const std::string
   if (kind == "locks") {
     for (int i = 0; i < kLockPairs; ++i) {
       Must(DBNET_LOCKTABLE(user, table, 0x31) == 1, "acquiring");
-      Must(DBNET_LOCKTABLE(user, table, 0) == 1, "releasing");
+      Must(DBNET_LOCKTABLE(user, table, K8Lock_Release) == 1, "releasing");
     }
   } else {
     Increments(user, table, kUpdates, true);
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
   for (int run = 0; run < kRuns; ++run) {
     network.push_back(8.0 * kUpdates / RunChildren("counters", 8, dirs.control, dirs.database));
     const auto start = Clock::now();
-    const K8USER user = DB_INIT("SOLO", 0);
+    const K8USER user = DB_INIT("SOLO", K8Init_SingleUser);
     const K8TABLE table = OpenCounters(user, dirs.database);
     Increments(user, table, 8 * kUpdates, false);
     DB_EXIT(user);

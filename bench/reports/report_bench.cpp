@@ -64,15 +64,15 @@ struct Bench {
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
     pdf = directory + "/report.pdf";
-    user = DB_INIT("RPTBENCH", 0);
+    user = DB_INIT("RPTBENCH", K8Init_SingleUser);
     const std::string file = directory + "/SHOP.SC";
     const K8CAT catalog = DB_CREATECATALOG(user, "SHOP", file.c_str());
-    const K8TDEF sales =
-        DB_DEFINETABLE(user, catalog, "Sales", "SALES.DBF", "SALE", 0x0102, nullptr);
-    DB_DEFINECOLUMN(user, sales, "SALE_ID", 4, 6, 0, "", 1);
-    DB_DEFINECOLUMN(user, sales, "REGION", 1, 10, 0, "", 2);
-    DB_DEFINECOLUMN(user, sales, "ITEM", 1, 20, 0, "", 3);
-    DB_DEFINECOLUMN(user, sales, "AMOUNT", 2, 10, 2, "", 4);
+    const K8TDEF sales = DB_DEFINETABLE(user, catalog, "Sales", "SALES.DBF", "SALE",
+                                        K8Format_dBase3 | K8Format_NDX, nullptr);
+    DB_DEFINECOLUMN(user, sales, "SALE_ID", K8Column_AutoKey, 6, 0, "", 1);
+    DB_DEFINECOLUMN(user, sales, "REGION", K8Column_Character, 10, 0, "", 2);
+    DB_DEFINECOLUMN(user, sales, "ITEM", K8Column_Character, 20, 0, "", 3);
+    DB_DEFINECOLUMN(user, sales, "AMOUNT", K8Column_Numeric, 10, 2, "", 4);
     DB_DEFINEPK(user, sales, "SALE_ID");
     if (!DB_WRITECATALOG(user, catalog) || !DB_LOADCATALOG(user, "SHOP", file.c_str()) ||
         !DB_OPENCATALOG(user, "SHOP")) {
@@ -94,7 +94,7 @@ struct Bench {
 
   // Every run has a session of its own: the report's table stays open until the session ends.
   void Session(const std::function<void()>& work) {
-    user = DB_INIT("RPTBENCH", 0);
+    user = DB_INIT("RPTBENCH", K8Init_SingleUser);
     const std::string file = directory + "/SHOP.SC";
     DB_LOADCATALOG(user, "SHOP", file.c_str());
     DB_OPENCATALOG(user, "SHOP");

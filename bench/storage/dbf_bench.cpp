@@ -21,7 +21,7 @@ struct BenchTable {
   BenchTable() {
     directory = (std::filesystem::temp_directory_path() / "k8-storage-bench").string();
     std::filesystem::create_directories(directory);
-    user = DB_INIT("BENCH", 0);
+    user = DB_INIT("BENCH", K8Init_SingleUser);
     DB_ENABLEERRORHANDLING(user, 0);
   }
   ~BenchTable() {

@@ -51,7 +51,7 @@ struct IndexBenchTable {
          "k8bench-XXXXXX")
             .string();
     directory = mkdtemp(pattern.data()) ? pattern : std::string();
-    user = DB_INIT("BENCH", 0);
+    user = DB_INIT("BENCH", K8Init_SingleUser);
     k8::Engine().currentUser = user;
     std::mt19937 random(42);
     keys.reserve(kRows);

@@ -27,7 +27,7 @@ struct ConditionTable {
     directory = (std::filesystem::temp_directory_path() / "k8-condition-bench").string();
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
-    user = DB_INIT("CONDBNCH", 0);
+    user = DB_INIT("CONDBNCH", K8Init_SingleUser);
     DB_ENABLEERRORHANDLING(user, 0);
     ok = Make() && (table = DB_OPENTABLE(user, "People")) != 0;
   }
@@ -43,11 +43,11 @@ struct ConditionTable {
   bool Make() {
     const std::string catalogFile = directory + "/CONDBNCH.SC";
     const K8CAT catalog = DB_CREATECATALOG(user, "CONDBNCH", catalogFile.c_str());
-    const K8TDEF people =
-        DB_DEFINETABLE(user, catalog, "People", "PEOPLE.DBF", "PEOP", 0x0102, nullptr);
-    DB_DEFINECOLUMN(user, people, "ID", 1, 8, 0, "", 1);
-    DB_DEFINECOLUMN(user, people, "NAME", 1, 20, 0, "", 2);
-    DB_DEFINECOLUMN(user, people, "AGE", 2, 3, 0, "", 3);
+    const K8TDEF people = DB_DEFINETABLE(user, catalog, "People", "PEOPLE.DBF", "PEOP",
+                                         K8Format_dBase3 | K8Format_NDX, nullptr);
+    DB_DEFINECOLUMN(user, people, "ID", K8Column_Character, 8, 0, "", 1);
+    DB_DEFINECOLUMN(user, people, "NAME", K8Column_Character, 20, 0, "", 2);
+    DB_DEFINECOLUMN(user, people, "AGE", K8Column_Numeric, 3, 0, "", 3);
     DB_DEFINEPK(user, people, "ID");
     DB_DEFINEINDEX(user, people, "AGE");
     DB_DEFINEINDEX(user, people, "NAME");

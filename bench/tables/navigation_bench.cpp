@@ -20,7 +20,7 @@ struct BenchTable {
     directory = (std::filesystem::temp_directory_path() / "k8-tables-bench").string();
     std::filesystem::remove_all(directory);
     std::filesystem::create_directories(directory);
-    user = DB_INIT("BENCH", 0);
+    user = DB_INIT("BENCH", K8Init_SingleUser);
     DB_ENABLEERRORHANDLING(user, 0);
     ok = Make();
     if (ok) table = DB_OPENTABLE(user, "People");
@@ -37,11 +37,11 @@ struct BenchTable {
   bool Make() {
     const std::string catalogFile = directory + "/BENCH.SC";
     const K8CAT catalog = DB_CREATECATALOG(user, "BENCH", catalogFile.c_str());
-    const K8TDEF people = DB_DEFINETABLE(user, catalog, "People", "PEOPLE.DBF", "PEOP", 0x0102,
-                                         nullptr);
-    DB_DEFINECOLUMN(user, people, "ID", 1, 8, 0, "", 1);
-    DB_DEFINECOLUMN(user, people, "NAME", 1, 20, 0, "", 2);
-    DB_DEFINECOLUMN(user, people, "AGE", 2, 3, 0, "", 3);
+    const K8TDEF people = DB_DEFINETABLE(user, catalog, "People", "PEOPLE.DBF", "PEOP",
+                                         K8Format_dBase3 | K8Format_NDX, nullptr);
+    DB_DEFINECOLUMN(user, people, "ID", K8Column_Character, 8, 0, "", 1);
+    DB_DEFINECOLUMN(user, people, "NAME", K8Column_Character, 20, 0, "", 2);
+    DB_DEFINECOLUMN(user, people, "AGE", K8Column_Numeric, 3, 0, "", 3);
     DB_DEFINEPK(user, people, "ID");
     DB_DEFINEINDEX(user, people, "AGE");
     if (DB_WRITECATALOG(user, catalog) != 1) return false;

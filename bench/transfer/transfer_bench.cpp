@@ -51,19 +51,20 @@ bool HasSqlite() { return std::system("sqlite3 -version >/dev/null 2>&1") == 0; 
 // The engine: a fresh catalog with the table, the import, the export.
 struct EngineRun {
   explicit EngineRun(const std::string& dir) : directory(dir) {
-    user = DB_INIT("BENCH", 0);
+    user = DB_INIT("BENCH", K8Init_SingleUser);
     DB_ENABLEERRORHANDLING(user, 0);
   }
   ~EngineRun() { DB_EXIT(user); }
   bool Make() {
     const std::string catalogFile = directory + "/BENCH.SC";
     const K8CAT catalog = DB_CREATECATALOG(user, "BENCH", catalogFile.c_str());
-    const K8TDEF rows = DB_DEFINETABLE(user, catalog, "Rows", "ROWS.DBF", "ROWS", 0x0102, nullptr);
-    DB_DEFINECOLUMN(user, rows, "ID", 2, 8, 0, "", 1);
-    DB_DEFINECOLUMN(user, rows, "NAME", 1, 20, 0, "", 2);
-    DB_DEFINECOLUMN(user, rows, "CITY", 1, 12, 0, "", 3);
-    DB_DEFINECOLUMN(user, rows, "AMOUNT", 2, 10, 2, "", 4);
-    DB_DEFINECOLUMN(user, rows, "BORN", 3, 0, 0, "", 5);
+    const K8TDEF rows = DB_DEFINETABLE(user, catalog, "Rows", "ROWS.DBF", "ROWS",
+                                       K8Format_dBase3 | K8Format_NDX, nullptr);
+    DB_DEFINECOLUMN(user, rows, "ID", K8Column_Numeric, 8, 0, "", 1);
+    DB_DEFINECOLUMN(user, rows, "NAME", K8Column_Character, 20, 0, "", 2);
+    DB_DEFINECOLUMN(user, rows, "CITY", K8Column_Character, 12, 0, "", 3);
+    DB_DEFINECOLUMN(user, rows, "AMOUNT", K8Column_Numeric, 10, 2, "", 4);
+    DB_DEFINECOLUMN(user, rows, "BORN", K8Column_Date, 0, 0, "", 5);
     DB_DEFINEPK(user, rows, "ID");
     if (DB_WRITECATALOG(user, catalog) != 1 || DB_LOADCATALOG(user, "BENCH", catalogFile.c_str()) != 1 ||
         DB_OPENCATALOG(user, "BENCH") != 1) {

@@ -32,7 +32,7 @@ TEST_F(ClaimTest, ThisProcessIsRefusedWhileAnotherHoldsTheCatalog) {
   ASSERT_EQ(before.exitCode, 0);
   Child holder = StartHelper({"hold", dir});
   ASSERT_TRUE(WaitForLine(holder, "open"));
-  const K8USER user = DB_INIT("SECOND", 0);
+  const K8USER user = DB_INIT("SECOND", K8Init_SingleUser);
   DB_SETWARNINGPROC(user, &RecordWarnings);
   EXPECT_FALSE(LoadAndOpen(user, dir));
   const std::string messages = Warnings();
@@ -51,7 +51,7 @@ TEST_F(ClaimTest, SessionsOfOneProcessShareTheClaim) {
   StartSession(dir);
   // A second session of this process (as the list fills open the catalog in a session of their
   // own) opens it too, and its ending leaves the first session's claim in force.
-  const K8USER second = DB_INIT("SECOND", 0);
+  const K8USER second = DB_INIT("SECOND", K8Init_SingleUser);
   DB_SETWARNINGPROC(second, &RecordWarnings);
   ASSERT_TRUE(LoadAndOpen(second, dir)) << Warnings();
   EXPECT_TRUE(ReadTableState(second, dir + "/PEOPLE.DBF").consistent());

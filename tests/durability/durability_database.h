@@ -29,14 +29,15 @@ inline std::string RowValues(int i, const std::string& name) {
 inline bool WriteDataCatalog(K8USER user, const std::string& directory, bool extraColumn) {
   const std::string file = directory + "/DATA.SC";
   const K8CAT catalog = DB_CREATECATALOG(user, kCatalogName, file.c_str());
-  const K8TDEF people =
-      DB_DEFINETABLE(user, catalog, "People", "PEOPLE.DBF", "PEOP", 0x0102, nullptr);
+  const K8TDEF people = DB_DEFINETABLE(user, catalog, "People", "PEOPLE.DBF", "PEOP",
+                                       K8Format_dBase3 | K8Format_NDX, nullptr);
   bool ok = catalog != 0 && people != 0;
-  ok = ok && DB_DEFINECOLUMN(user, people, "ID", 1, 6, 0, "", 1) == 1;
-  ok = ok && DB_DEFINECOLUMN(user, people, "NAME", 1, 20, 0, "", 2) == 1;
-  ok = ok && DB_DEFINECOLUMN(user, people, "CITY", 1, 12, 0, "", 3) == 1;
-  ok = ok && DB_DEFINECOLUMN(user, people, "NOTES", 5, 0, 0, "", 4) == 1;
-  if (extraColumn) ok = ok && DB_DEFINECOLUMN(user, people, "AGE", 2, 4, 0, "7", 5) == 1;
+  ok = ok && DB_DEFINECOLUMN(user, people, "ID", K8Column_Character, 6, 0, "", 1) == 1;
+  ok = ok && DB_DEFINECOLUMN(user, people, "NAME", K8Column_Character, 20, 0, "", 2) == 1;
+  ok = ok && DB_DEFINECOLUMN(user, people, "CITY", K8Column_Character, 12, 0, "", 3) == 1;
+  ok = ok && DB_DEFINECOLUMN(user, people, "NOTES", K8Column_Memo, 0, 0, "", 4) == 1;
+  if (extraColumn)
+    ok = ok && DB_DEFINECOLUMN(user, people, "AGE", K8Column_Numeric, 4, 0, "7", 5) == 1;
   ok = ok && DB_DEFINEPK(user, people, "ID") == 1;
   ok = ok && DB_DEFINEINDEX(user, people, "CITY + NAME") == 1;
   if (!ok || DB_WRITECATALOG(user, catalog) != 1) return false;
@@ -58,7 +59,7 @@ inline bool LoadAndOpen(K8USER user, const std::string& directory) {
 
 // A new database with `rows` rows, made in a session of its own.
 inline bool MakeDataDatabase(const std::string& directory, int rows) {
-  const K8USER user = DB_INIT("MAKER", 0);
+  const K8USER user = DB_INIT("MAKER", K8Init_SingleUser);
   DB_ENABLEERRORHANDLING(user, 0);
   bool ok = WriteDataCatalog(user, directory, false) && LoadAndOpen(user, directory);
   const K8TABLE people = ok ? DB_OPENTABLE(user, "People") : 0;

@@ -151,7 +151,7 @@ class DurabilityTest : public ::testing::Test {
   // A session with the catalog opened in dir (and People open when asked).
   void StartSession(const std::string& dir, bool openTable = true) {
     EndSession();
-    user_ = DB_INIT("DURABLE", 0);
+    user_ = DB_INIT("DURABLE", K8Init_SingleUser);
     ASSERT_NE(user_, 0);
     DB_SETWARNINGPROC(user_, &RecordWarnings);
     ASSERT_TRUE(LoadAndOpen(user_, dir)) << Warnings();

@@ -23,7 +23,7 @@ namespace {
 void PrintWarnings(const char* text) { std::fprintf(stderr, "%s\n", text); }
 
 K8USER Start() {
-  const K8USER user = DB_INIT("HELPER", 0);
+  const K8USER user = DB_INIT("HELPER", K8Init_SingleUser);
   DB_SETWARNINGPROC(user, &PrintWarnings);
   return user;
 }

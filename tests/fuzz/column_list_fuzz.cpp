@@ -8,12 +8,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const K8TDEF table = [] {
     const K8USER user = session.user();
     const K8CAT catalog = DB_CREATECATALOG(user, "LISTS", session.Path("LISTS.SC").c_str());
-    const K8TDEF people =
-        DB_DEFINETABLE(user, catalog, "PEOPLE", "PEOPLE.DBF", "PEOP", 0x0102, nullptr);
-    DB_DEFINECOLUMN(user, people, "ID", 1, 6, 0, "", 1);
-    DB_DEFINECOLUMN(user, people, "NAME", 1, 20, 0, "", 2);
-    DB_DEFINECOLUMN(user, people, "CITY", 1, 12, 0, "", 3);
-    DB_DEFINECOLUMN(user, people, "AGE", 2, 6, 1, "", 4);
+    const K8TDEF people = DB_DEFINETABLE(user, catalog, "PEOPLE", "PEOPLE.DBF", "PEOP",
+                                         K8Format_dBase3 | K8Format_NDX, nullptr);
+    DB_DEFINECOLUMN(user, people, "ID", K8Column_Character, 6, 0, "", 1);
+    DB_DEFINECOLUMN(user, people, "NAME", K8Column_Character, 20, 0, "", 2);
+    DB_DEFINECOLUMN(user, people, "CITY", K8Column_Character, 12, 0, "", 3);
+    DB_DEFINECOLUMN(user, people, "AGE", K8Column_Numeric, 6, 1, "", 4);
     return people;
   }();
   const std::string list = k8fuzz::CText(data, size);

@@ -34,7 +34,7 @@ class FuzzSession {
     k8::InstallMemoFiles();
     k8::query::InstallRelationalExpressions();
     k8::query::InstallTableRestructure();
-    user_ = DB_INIT("FUZZ", 0);
+    user_ = DB_INIT("FUZZ", K8Init_SingleUser);
     if (user_ == 0) std::abort();
     DB_SETWARNINGPROC(user_, &IgnoreWarnings);
     k8::Engine().currentUser = user_;
@@ -77,26 +77,26 @@ namespace k8fuzz {
 // each, both open. The tables' format word chooses the data form and the index kind.
 class FuzzDatabase : public FuzzSession {
  public:
-  explicit FuzzDatabase(uint16_t format = 0x0102) {
+  explicit FuzzDatabase(uint16_t format = K8Format_dBase3 | K8Format_NDX) {
     const std::string file = Path("FUZZ.SC");
     const K8CAT catalog = DB_CREATECATALOG(user(), "FUZZ", file.c_str());
     const K8TDEF customer =
         DB_DEFINETABLE(user(), catalog, "CUSTOMER", "CUSTOMER.DBF", "CUST", format, nullptr);
     int32_t id = 0;
-    DB_DEFINECOLUMN(user(), customer, "CUST", 1, 6, 0, "", ++id);
-    DB_DEFINECOLUMN(user(), customer, "NAME", 1, 20, 0, "", ++id);
-    DB_DEFINECOLUMN(user(), customer, "CITY", 1, 12, 0, "Paris", ++id);
-    DB_DEFINECOLUMN(user(), customer, "AGE", 2, 6, 1, "", ++id);
-    DB_DEFINECOLUMN(user(), customer, "BORN", 3, 0, 0, "", ++id);
-    DB_DEFINECOLUMN(user(), customer, "ACTIVE", 6, 0, 0, "N", ++id);
-    DB_DEFINECOLUMN(user(), customer, "NOTES", 5, 0, 0, "", ++id);
+    DB_DEFINECOLUMN(user(), customer, "CUST", K8Column_Character, 6, 0, "", ++id);
+    DB_DEFINECOLUMN(user(), customer, "NAME", K8Column_Character, 20, 0, "", ++id);
+    DB_DEFINECOLUMN(user(), customer, "CITY", K8Column_Character, 12, 0, "Paris", ++id);
+    DB_DEFINECOLUMN(user(), customer, "AGE", K8Column_Numeric, 6, 1, "", ++id);
+    DB_DEFINECOLUMN(user(), customer, "BORN", K8Column_Date, 0, 0, "", ++id);
+    DB_DEFINECOLUMN(user(), customer, "ACTIVE", K8Column_Logical, 0, 0, "N", ++id);
+    DB_DEFINECOLUMN(user(), customer, "NOTES", K8Column_Memo, 0, 0, "", ++id);
     DB_DEFINEPK(user(), customer, "CUST");
     DB_DEFINEINDEX(user(), customer, "NAME + CITY");
     const K8TDEF orders =
         DB_DEFINETABLE(user(), catalog, "ORDERS", "ORDERS.DBF", "ORD", format, nullptr);
-    DB_DEFINECOLUMN(user(), orders, "ORDERNO", 1, 6, 0, "", ++id);
-    DB_DEFINECOLUMN(user(), orders, "CUST", 1, 6, 0, "", ++id);
-    DB_DEFINECOLUMN(user(), orders, "AMOUNT", 2, 8, 2, "", ++id);
+    DB_DEFINECOLUMN(user(), orders, "ORDERNO", K8Column_Character, 6, 0, "", ++id);
+    DB_DEFINECOLUMN(user(), orders, "CUST", K8Column_Character, 6, 0, "", ++id);
+    DB_DEFINECOLUMN(user(), orders, "AMOUNT", K8Column_Numeric, 8, 2, "", ++id);
     DB_DEFINEPK(user(), orders, "ORDERNO");
     DB_DEFINEFK(user(), orders, "CUST", "CUSTOMER", 0);
     if (DB_WRITECATALOG(user(), catalog) != 1 ||

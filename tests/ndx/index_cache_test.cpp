@@ -36,7 +36,7 @@ std::string Trimmed(std::string text) {
 
 class Session {
  public:
-  explicit Session(const char* id) : user_(DB_INIT(id, 0)) {
+  explicit Session(const char* id) : user_(DB_INIT(id, K8Init_SingleUser)) {
     if (user_ != 0) DB_SETWARNINGPROC(user_, &k8test::RecordWarnings);
   }
   ~Session() {

@@ -171,7 +171,7 @@ struct Worker {
   // One locked read-increment-write of the counter row.
   bool Increment(const std::string& id) {
     if (!Position(id)) return false;
-    if (DBNET_READROWLOCKED(user, table, 3) != 1) return false;
+    if (DBNET_READROWLOCKED(user, table, K8Lock_RowUpdate) != 1) return false;
     int32_t count = 0;
     if (DB_GETINT(user, table, "COUNT", &count) != 1) return false;
     const std::string values = "COUNT = " + std::to_string(count + 1);

@@ -21,7 +21,7 @@
 
 namespace k8test {
 
-constexpr uint16_t kNdxDbase3 = 0x0102;
+constexpr uint16_t kNdxDbase3 = K8Format_dBase3 | K8Format_NDX;
 
 class NetworkTest : public ::testing::Test {
  protected:
@@ -62,7 +62,7 @@ class NetworkTest : public ::testing::Test {
   // The catalog COUNT with `rows` counters, made and closed again.
   // withSerial adds an AutoKey column SERIAL.
   void MakeCounters(int rows, bool withSerial = false) {
-    const K8USER user = DB_INIT("MAKER", 0);
+    const K8USER user = DB_INIT("MAKER", K8Init_SingleUser);
     ASSERT_NE(user, 0);
     DB_SETWARNINGPROC(user, &RecordWarnings);
     const std::string file = database_.file("COUNT.SC");
@@ -71,11 +71,11 @@ class NetworkTest : public ::testing::Test {
     const K8TDEF table =
         DB_DEFINETABLE(user, catalog, "Counters", "COUNTERS.DBF", "CNT", kNdxDbase3, nullptr);
     ASSERT_NE(table, 0);
-    ASSERT_EQ(DB_DEFINECOLUMN(user, table, "ID", 1, 4, 0, "", 1), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user, table, "NAME", 1, 10, 0, "", 2), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user, table, "COUNT", 2, 8, 0, "0", 3), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user, table, "ID", K8Column_Character, 4, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user, table, "NAME", K8Column_Character, 10, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user, table, "COUNT", K8Column_Numeric, 8, 0, "0", 3), 1);
     if (withSerial) {
-      ASSERT_EQ(DB_DEFINECOLUMN(user, table, "SERIAL", 4, 6, 0, "", 4), 1);
+      ASSERT_EQ(DB_DEFINECOLUMN(user, table, "SERIAL", K8Column_AutoKey, 6, 0, "", 4), 1);
     }
     ASSERT_EQ(DB_DEFINEPK(user, table, "ID"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user, table, "NAME"), 1);
@@ -98,7 +98,7 @@ class NetworkTest : public ::testing::Test {
   std::map<std::string, int32_t> Counts(const char* order, int32_t* rowCount = nullptr,
                                         const char* valueColumn = "COUNT") {
     std::map<std::string, int32_t> counts;
-    const K8USER user = DB_INIT("READER", 0);
+    const K8USER user = DB_INIT("READER", K8Init_SingleUser);
     EXPECT_NE(user, 0);
     DB_SETWARNINGPROC(user, &RecordWarnings);
     const std::string file = database_.file("COUNT.SC");
@@ -126,7 +126,7 @@ class NetworkTest : public ::testing::Test {
   // (ID, NAME) of every row in the walk of the order (nullptr: record order), in walk order.
   std::vector<std::pair<std::string, std::string>> RowsWalked(const char* order) {
     std::vector<std::pair<std::string, std::string>> rows;
-    const K8USER user = DB_INIT("READER", 0);
+    const K8USER user = DB_INIT("READER", K8Init_SingleUser);
     EXPECT_NE(user, 0);
     DB_SETWARNINGPROC(user, &RecordWarnings);
     const std::string file = database_.file("COUNT.SC");

@@ -248,7 +248,7 @@ TEST_F(NetworkTest, ThousandUsersAreTooMany) {
 }
 
 TEST_F(NetworkTest, SingleUserSessionsAreRefusedTheNetworkRoutines) {
-  const K8USER user = DB_INIT("SOLO", 0);
+  const K8USER user = DB_INIT("SOLO", K8Init_SingleUser);
   ASSERT_NE(user, 0);
   DB_SETWARNINGPROC(user, &RecordWarnings);
   char buffer[64] = {};
@@ -325,18 +325,18 @@ class IntegrityLocksTest : public NetworkTest {
  protected:
   void SetUp() override {
     NetworkTest::SetUp();
-    const K8USER user = DB_INIT("MAKER", 0);
+    const K8USER user = DB_INIT("MAKER", K8Init_SingleUser);
     ASSERT_NE(user, 0);
     const std::string file = database_.file("SHOP.SC");
     const K8CAT catalog = DB_CREATECATALOG(user, "SHOP", file.c_str());
     const K8TDEF kinds =
         DB_DEFINETABLE(user, catalog, "Kinds", "KINDS.DBF", "KIND", kNdxDbase3, nullptr);
-    ASSERT_EQ(DB_DEFINECOLUMN(user, kinds, "KIND", 1, 4, 0, "", 1), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user, kinds, "KIND", K8Column_Character, 4, 0, "", 1), 1);
     ASSERT_EQ(DB_DEFINEPK(user, kinds, "KIND"), 1);
     const K8TDEF items =
         DB_DEFINETABLE(user, catalog, "Items", "ITEMS.DBF", "ITEM", kNdxDbase3, nullptr);
-    ASSERT_EQ(DB_DEFINECOLUMN(user, items, "ID", 1, 4, 0, "", 2), 1);
-    ASSERT_EQ(DB_DEFINECOLUMN(user, items, "KIND", 1, 4, 0, "", 3), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user, items, "ID", K8Column_Character, 4, 0, "", 2), 1);
+    ASSERT_EQ(DB_DEFINECOLUMN(user, items, "KIND", K8Column_Character, 4, 0, "", 3), 1);
     ASSERT_EQ(DB_DEFINEPK(user, items, "ID"), 1);
     ASSERT_EQ(DB_DEFINEFK(user, items, "KIND", "Kinds", 0x04 | 0x20), 1);
     ASSERT_EQ(DB_WRITECATALOG(user, catalog), 1);
@@ -367,7 +367,7 @@ TEST_F(IntegrityLocksTest, ParentCheckMeetsAnotherUsersUpdateLockOnTheParentRow)
   const K8TABLE kinds = DB_OPENTABLE(ann_, "Kinds");
   ASSERT_NE(kinds, 0);
   ASSERT_EQ(DB_GETROWBYREF(ann_, kinds, "A   "), 1);
-  ASSERT_EQ(DBNET_READROWLOCKED(ann_, kinds, 3), 1);
+  ASSERT_EQ(DBNET_READROWLOCKED(ann_, kinds, K8Lock_RowUpdate), 1);
 
   const K8TABLE items = DB_OPENTABLE(bob_, "Items");
   ASSERT_NE(items, 0);

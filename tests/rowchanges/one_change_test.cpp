@@ -75,7 +75,7 @@ TEST_F(OneChangeTest, ASuccessfulChangeIsOnDiskAtOnce) {
   EXPECT_NE(after.at("TYPES.DBF"), before.at("TYPES.DBF"));
   EXPECT_NE(after.at("PEOPLE.DBF"), before.at("PEOPLE.DBF"));
   // Another session sees the change in the files.
-  const K8USER other = DB_INIT("OTHER", 0);
+  const K8USER other = DB_INIT("OTHER", K8Init_SingleUser);
   ASSERT_NE(other, 0);
   DB_SETWARNINGPROC(other, &RecordWarnings);
   ASSERT_EQ(DB_LOADCATALOG(other, "SHOP", Path("SHOP.SC").c_str()), 1);
