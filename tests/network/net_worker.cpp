@@ -14,6 +14,8 @@
 //   increment:N:ROWS  N locked read-increment-write updates, over the rows C1 .. C<ROWS> in turn
 //   add:PREFIX:N      adds the rows PREFIX1 .. PREFIXN
 //   setid:ID:NEW      positions on the row ID and gives it the primary key NEW (DB_UPDATEROW)
+//   notes:PREFIX:N    adds the rows PREFIX1 .. PREFIXN with the memo NOTES (NotesOf), every
+//                     other one through the row buffer (DB_PUTTEXT, DB_BUFFERADD)
 //   rename:IDS:N      N rounds of changing the indexed NAME of each row of IDS ("C1+C2") to
 //                     "<id>-<round>", one DB_UPDATEROW each; the result counts the updates
 //   txrename:IDS:N:K  the same, K rounds to a transaction (DB_BEGINWORK .. DB_COMMITWORK); the
@@ -43,6 +45,7 @@
 #include <vector>
 
 #include "K8DBN200.h"
+#include "worker_notes.h"
 #include "platform/dosfile.h"
 #include "platform/msgbox.h"
 
@@ -118,6 +121,20 @@ struct Worker {
       }
     }
     return true;
+  }
+
+  bool AddWithNotes(const std::string& id, bool throughBuffer) {
+    const std::string notes = k8test::NotesOf(id);
+    if (!throughBuffer) {
+      const std::string values = "ID = ^" + id + "^, NAME = ^" + id + "^, COUNT = 0, NOTES = ^" +
+                                 notes + "^";
+      return DB_ADDROW(user, table, values.c_str()) == 1;
+    }
+    return DB_BUFFERCLEAR(user, table) == 1 && DB_PUTTEXT(user, table, "ID", id.c_str()) == 1 &&
+           DB_PUTTEXT(user, table, "NAME", id.c_str()) == 1 &&
+           DB_PUTTEXT(user, table, "COUNT", "0") == 1 &&
+           DB_PUTTEXT(user, table, "NOTES", notes.c_str()) == 1 &&
+           DB_BUFFERADD(user, table) == 1;
   }
 
   bool Add(const std::string& id) {
@@ -199,6 +216,14 @@ struct Worker {
       return table != 0 ? 1 : 0;
     }
     if (verb == "row") return Position(part.at(1)) ? 1 : 0;
+    if (verb == "notes") {
+      const int times = std::stoi(part.at(2));
+      int done = 0;
+      for (int i = 1; i <= times; ++i) {
+        if (AddWithNotes(part.at(1) + std::to_string(i), i % 2 == 0)) ++done;
+      }
+      return done;
+    }
     if (verb == "setid") {
       const std::string values = "ID = ^" + part.at(2) + "^";
       return Position(part.at(1)) && DB_UPDATEROW(user, table, values.c_str()) == 1 ? 1 : 0;

@@ -60,8 +60,8 @@ class NetworkTest : public ::testing::Test {
   }
 
   // The catalog COUNT with `rows` counters, made and closed again.
-  // withSerial adds an AutoKey column SERIAL.
-  void MakeCounters(int rows, bool withSerial = false) {
+  // withSerial adds an AutoKey column SERIAL, withNotes a memo column NOTES.
+  void MakeCounters(int rows, bool withSerial = false, bool withNotes = false) {
     const K8USER user = DB_INIT("MAKER", K8Init_SingleUser);
     ASSERT_NE(user, 0);
     DB_SETWARNINGPROC(user, &RecordWarnings);
@@ -76,6 +76,9 @@ class NetworkTest : public ::testing::Test {
     ASSERT_EQ(DB_DEFINECOLUMN(user, table, "COUNT", K8Column_Numeric, 8, 0, "0", 3), 1);
     if (withSerial) {
       ASSERT_EQ(DB_DEFINECOLUMN(user, table, "SERIAL", K8Column_AutoKey, 6, 0, "", 4), 1);
+    }
+    if (withNotes) {
+      ASSERT_EQ(DB_DEFINECOLUMN(user, table, "NOTES", K8Column_Memo, 10, 0, "", withSerial ? 5 : 4), 1);
     }
     ASSERT_EQ(DB_DEFINEPK(user, table, "ID"), 1);
     ASSERT_EQ(DB_DEFINEINDEX(user, table, "NAME"), 1);

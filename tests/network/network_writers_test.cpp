@@ -9,6 +9,7 @@
 #include "message_box_recorder.h"
 #include "network_fixture.h"
 #include "python_dbf.h"
+#include "worker_notes.h"
 
 namespace k8test {
 namespace {
@@ -168,6 +169,51 @@ TEST_F(NetworkTest, TwoProcessesGivingRowsTheSameNewKeyLeaveItUnique) {
   const RowList expected = {{"C2", "N2"}, {"C3", "N3"}, {"X1", "N1"}};
   EXPECT_EQ(Sorted(RowsWalked("ID")), expected);
   EXPECT_EQ(Sorted(RowsWalked("NAME")), expected);
+}
+
+// Two processes add rows with memo texts at once, by DB_ADDROW and through the row buffer: each
+// memo takes blocks no other row has, so every row reads back its own text.
+TEST_F(NetworkTest, TwoProcessesAddingMemoTextsAtOnceKeepEveryText) {
+  constexpr int kEach = 150;
+  MakeCounters(0, false, true);
+  const std::string count = std::to_string(kEach);
+  WorkerProcess* first =
+      Start("A", {"init", "open", "answer:retry", "wait", "notes:A:" + count, "exit"});
+  WorkerProcess* second =
+      Start("B", {"init", "open", "answer:retry", "wait", "notes:B:" + count, "exit"});
+  // Both start adding at the same moment.
+  ASSERT_EQ(first->ReadUntil("waiting"), "waiting") << first->Transcript();
+  ASSERT_EQ(second->ReadUntil("waiting"), "waiting") << second->Transcript();
+  first->Continue();
+  second->Continue();
+  EXPECT_EQ(first->ReadUntil("notes"), "notes:A:" + count + " " + count) << first->Transcript();
+  EXPECT_EQ(second->ReadUntil("notes"), "notes:B:" + count + " " + count) << second->Transcript();
+  EXPECT_EQ(first->Finish(), 0);
+  EXPECT_EQ(second->Finish(), 0);
+
+  const K8USER user = DB_INIT("READER", K8Init_SingleUser);
+  ASSERT_NE(user, 0);
+  const std::string file = database_.file("COUNT.SC");
+  ASSERT_EQ(DB_LOADCATALOG(user, "COUNT", file.c_str()), 1);
+  ASSERT_EQ(DB_OPENCATALOG(user, "COUNT"), 1);
+  const K8TABLE table = DB_OPENTABLE(user, "Counters");
+  ASSERT_NE(table, 0);
+  int rows = 0;
+  uint8_t found = 0;
+  DB_GETFIRSTROW(user, table, &found);
+  for (; found; DB_GETNEXTROW(user, table, &found)) {
+    ++rows;
+    char id[8] = {};
+    ASSERT_EQ(DB_GETTEXT(user, table, "ID", id), 1);
+    uint16_t length = 0;
+    ASSERT_EQ(DB_GETTEXTLENGTH(user, table, "NOTES", &length), 1);
+    std::string notes(length + 1u, '\0');
+    ASSERT_EQ(DB_GETTEXT(user, table, "NOTES", notes.data()), 1);
+    notes.resize(length);
+    EXPECT_EQ(notes, NotesOf(Trimmed(id))) << Trimmed(id);
+  }
+  DB_EXIT(user);
+  EXPECT_EQ(rows, 2 * kEach);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ class NetworkSession final : public NetworkSessionPart, public query::TableLocks
   bool BeginTableRead(Session& session, uint16_t table, bool* fresh) override;
   void EndTableRead(uint16_t table) override;
   bool BeginTableChange(Session& session, uint16_t table, bool* fresh) override;
+  void EndTableChanges() override { tableFiles_.EndChanges(); }
   bool AskToRetry(Session& session) override;
   bool UserCancelled() const override { return cancelled_; }
 

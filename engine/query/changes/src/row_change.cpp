@@ -76,13 +76,14 @@ bool AddRow(Session& session, TableInstance& instance, const catalog::TextArg& v
   if (file == nullptr) return false;
   ValueAssignments assignments;
   if (!ParseValues(session, instance, *values, ValuesForm::kAdding, &assignments)) return false;
+  // In a network session the record number comes first: while this session holds it, no other
+  // appender writes the table's files, so the AutoKey counter and the checks below read them
+  // whole. The writer lock follows (memo texts take blocks while the values are assigned), in
+  // the order an update takes its row lock and the writer lock.
+  if (!LockRowToAppend(session, instance) || !ClaimForChange(*file)) return false;
   if (!BufferClear(session, instance) || !AssignValuesForAdding(session, assignments)) {
     return false;
   }
-  // In a network session the record number comes first: while this session holds it, no other
-  // appender writes the table's files, so the AutoKey counter and the checks below read them
-  // whole.
-  if (!LockRowToAppend(session, instance) || !ClaimForChange(*file)) return false;
   std::vector<TableCursor*> autoKeyTables;
   if (!PrepareRowForAdding(session, instance, &autoKeyTables)) return false;
   if (checkIntegrity && !CheckRowForAdding(session, instance)) return false;

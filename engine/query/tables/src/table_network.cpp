@@ -112,6 +112,25 @@ class WriterLock final : public FileCoordination {
     }
     return !fresh || TakeFilesAgain();
   }
+  // Inside a transaction the change's lock, held to its end; outside one a lock of its own for
+  // the length of the memo write.
+  bool BeginMemoWrite() override {
+    if (session_.transactionInProgress) return BeginChange();
+    bool fresh = false;
+    if (!UntilLocked(session_, locks_,
+                     [&] { return locks_.BeginTableChange(session_, table_, &fresh); })) {
+      return false;
+    }
+    memoWriteHeld_ = true;
+    if (!fresh || TakeFilesAgain()) return true;
+    EndMemoWrite();
+    return false;
+  }
+  void EndMemoWrite() override {
+    if (!memoWriteHeld_) return;
+    memoWriteHeld_ = false;
+    locks_.EndTableChanges();
+  }
 
  private:
   bool TakeFilesAgain() {
@@ -123,6 +142,7 @@ class WriterLock final : public FileCoordination {
   TableLocks& locks_;
   uint16_t table_;
   DbfTable& file_;
+  bool memoWriteHeld_ = false;  // a memo write outside a transaction holds the writer lock
 };
 
 // The cursor's data file asks the table's writer lock from now on.

@@ -334,6 +334,12 @@ bool DbfTable::ChangeGranted() {
   return false;
 }
 
+bool DbfTable::BeginMemoWrite() {
+  if (coordination_ == nullptr || coordination_->BeginMemoWrite()) return true;
+  Fail(file_error::kLockViolation);
+  return false;
+}
+
 void DbfTable::AppendRecord() {
   if (recordBuffer_.empty()) {
     Fail(file_error::kFileNotOpen);

@@ -80,7 +80,10 @@ bool PutMemo(DbfTable& table, std::string_view column, std::string_view text) {
     memo->PutLine(-1, text.substr(at, kMemoPieceLength));
   }
   uint32_t oldBlock = MemoBlockOf(table.FieldGet(field->number));
+  // Another writer of the table must not take the same free blocks meanwhile.
+  if (!table.BeginMemoWrite()) return false;
   uint32_t newBlock = memo->WriteMemo(oldBlock);
+  table.EndMemoWrite();
   if (memo->error() != file_error::kOk) return false;
   if (newBlock != oldBlock) table.FieldPut(field->number, std::to_string(newBlock));
   return table.error() == file_error::kOk;

@@ -57,6 +57,8 @@ class TableLocks {
   virtual void EndTableRead(uint16_t table) = 0;
   // Exclusive until the transaction ends; fresh when newly taken.
   virtual bool BeginTableChange(Session& session, uint16_t table, bool* fresh) = 0;
+  // Outside a transaction: the writer locks taken since go again.
+  virtual void EndTableChanges() = 0;
   // The type of the session's own lock on the row, 0 when it holds none.
   virtual bool FindOwn(Session& session, uint16_t table, uint32_t row, uint8_t* type) = 0;
   // The lock-conflict question after a refusal: true to try again. Without a conflict caused

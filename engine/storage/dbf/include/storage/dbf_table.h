@@ -214,6 +214,12 @@ class DbfTable : public PhysicalFile {
   // lock), so that checks made before a change see the files as the change will find them.
   // False after a refusal (error field set).
   bool ClaimForChange() { return ChangeGranted(); }
+  // Around a write of memo blocks (see FileCoordination::BeginMemoWrite). False after a refusal
+  // (error field set); every granted begin is ended.
+  bool BeginMemoWrite();
+  void EndMemoWrite() {
+    if (coordination_ != nullptr) coordination_->EndMemoWrite();
+  }
 
  protected:
   DbfTable(std::string_view path, uint16_t indexKind, uint8_t openMode);

@@ -66,6 +66,10 @@ class FileCoordination {
   // Before the table writes a record: the files are the writer's until its change or
   // transaction ends, and what it keeps of them is current. False: refused, the write fails.
   virtual bool BeginChange() = 0;
+  // Around a write of memo blocks, which may come outside any change (a value put in the row
+  // buffer): nobody else takes blocks of the memo file until EndMemoWrite. False: refused.
+  virtual bool BeginMemoWrite() = 0;
+  virtual void EndMemoWrite() = 0;
 };
 
 // The memo file of a table.
