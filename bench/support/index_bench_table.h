@@ -165,4 +165,31 @@ inline void KeyReplacements(benchmark::State& state, IndexBenchTable& f) {
   SetRate(state, kOperations * state.iterations());
 }
 
+// The whole program of an index bench for one index kind ("NDX" with ".NDX", ...): the table
+// made, the build compared with std::sort, then the seeks, appends and key replacements.
+inline int RunIndexBench(int argc, char** argv, uint16_t indexKind, const char* kind,
+                         const char* extension) {
+  static IndexBenchTable table;
+  benchmark::Initialize(&argc, argv);
+  table.Make(indexKind);
+  const bool built = CompareBuildWithSort(table, kind, extension);
+  if (built) {
+    const auto each = [](const char* name, void (*work)(benchmark::State&, IndexBenchTable&)) {
+      benchmark::RegisterBenchmark(name, [work](benchmark::State& state) { work(state, table); })
+          ->Iterations(1)
+          ->UseRealTime()
+          ->Unit(benchmark::kMillisecond);
+    };
+    each("BM_RandomExactSeeks", RandomExactSeeks);
+    each("BM_AppendsWithTheIndexOpen", AppendsWithTheIndexOpen);
+    each("BM_KeyReplacements", KeyReplacements);
+    benchmark::RunSpecifiedBenchmarks();
+  } else {
+    std::printf("the %s build failed\n", kind);
+  }
+  table.Remove();
+  benchmark::Shutdown();
+  return built ? 0 : 1;
+}
+
 }  // namespace k8bench

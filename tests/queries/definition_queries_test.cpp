@@ -34,7 +34,7 @@ class DefinitionQueriesTest : public QueriesTest {
   }
 
   // What the queries report for each column number of a table, with the expected values.
-  void ExpectColumns(K8TDEF table, const std::vector<std::pair<const char*, ColumnSpec>>& shown) {
+  void ExpectColumns(K8TDEF table, const std::vector<std::pair<const char*, ColumnDefinition>>& shown) {
     ASSERT_EQ(DB_K8NUMCOLUMNS(table), static_cast<int16_t>(shown.size()));
     for (size_t i = 0; i < shown.size(); ++i) {
       const auto number = static_cast<int16_t>(i + 1);
@@ -51,10 +51,10 @@ class DefinitionQueriesTest : public QueriesTest {
     }
   }
 
-  static std::vector<std::pair<const char*, ColumnSpec>> Of(const char* table,
-                                                            const std::vector<ColumnSpec>& cols) {
-    std::vector<std::pair<const char*, ColumnSpec>> shown;
-    for (const ColumnSpec& c : cols) shown.emplace_back(table, c);
+  static std::vector<std::pair<const char*, ColumnDefinition>> Of(const char* table,
+                                                            const std::vector<ColumnDefinition>& cols) {
+    std::vector<std::pair<const char*, ColumnDefinition>> shown;
+    for (const ColumnDefinition& c : cols) shown.emplace_back(table, c);
     return shown;
   }
 

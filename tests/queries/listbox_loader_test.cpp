@@ -25,9 +25,9 @@ class ListBoxLoaderTest : public QueriesTest {
   static std::vector<ListBoxCall> ColumnsFilled(const std::vector<std::string>& names) {
     return Filled({kRedrawOff, kReset}, names);
   }
-  static std::vector<std::string> NamesOf(const std::vector<ColumnSpec>& columns) {
+  static std::vector<std::string> NamesOf(const std::vector<ColumnDefinition>& columns) {
     std::vector<std::string> names;
-    for (const ColumnSpec& c : columns) names.push_back(c.name);
+    for (const ColumnDefinition& c : columns) names.push_back(c.name);
     return names;
   }
 

@@ -32,7 +32,7 @@ std::string Ambiguous(const char* name) {
 // One visible column as the queries should report it.
 struct Shown {
   std::string table;
-  ColumnSpec column;
+  ColumnDefinition column;
 };
 
 class OpenTableQueriesTest : public QueriesTest {
@@ -60,7 +60,7 @@ class OpenTableQueriesTest : public QueriesTest {
     ASSERT_EQ(DB_NUMCOLUMNS(user_, table), static_cast<int16_t>(shown.size()));
     for (size_t i = 0; i < shown.size(); ++i) {
       const auto number = static_cast<int16_t>(i + 1);
-      const ColumnSpec& column = shown[i].column;
+      const ColumnDefinition& column = shown[i].column;
       const std::string qualified = shown[i].table + "." + column.name;
       int16_t result = 0;
       EXPECT_EQ(Text(&DB_COLUMNNAME, table, number, &result), column.name);
@@ -86,9 +86,9 @@ class OpenTableQueriesTest : public QueriesTest {
     EXPECT_TRUE(TakeMessages().empty());
   }
 
-  static std::vector<Shown> Of(const char* table, const std::vector<ColumnSpec>& columns) {
+  static std::vector<Shown> Of(const char* table, const std::vector<ColumnDefinition>& columns) {
     std::vector<Shown> shown;
-    for (const ColumnSpec& c : columns) shown.push_back({table, c});
+    for (const ColumnDefinition& c : columns) shown.push_back({table, c});
     return shown;
   }
 };

@@ -23,7 +23,7 @@
 
 namespace k8test {
 
-struct ColumnSpec {
+struct ColumnDefinition {
   const char* name;
   int16_t type;
   int16_t width;  // as given to DB_DEFINECOLUMN
@@ -34,7 +34,7 @@ struct ColumnSpec {
 };
 
 // Date, Memo, Logical and Binary columns are given a width of their own that they do not keep.
-inline const std::vector<ColumnSpec> kListColumns = {
+inline const std::vector<ColumnDefinition> kListColumns = {
     {"ID", K8Column_AutoKey, 6, 0, "", 6, 0},            // AutoKey
     {"DESCRIPTIO", K8Column_Character, 40, 0, "", 40, 0},  // Character
     {"INTERNET_T", K8Column_Numeric, 3, 0, "1", 3, 0},   // Numeric
@@ -44,7 +44,7 @@ inline const std::vector<ColumnSpec> kListColumns = {
     {"FAV", K8Column_Logical, 25, 0, "F", 1, 0},         // Logical
     {"PHOTO", K8Column_Binary, 25, 0, "", 12, 0},       // Binary
 };
-inline const std::vector<ColumnSpec> kTypesColumns = {
+inline const std::vector<ColumnDefinition> kTypesColumns = {
     {"INTERNET_T", K8Column_Numeric, 3, 0, "", 3, 0},
     {"DESCRIPTIO", K8Column_Character, 30, 0, "", 30, 0},
 };
@@ -190,9 +190,9 @@ class QueriesTest : public CatalogTest {
     CatalogTest::TearDown();
   }
 
-  void DefineColumns(K8TDEF table, const std::vector<ColumnSpec>& columns) {
+  void DefineColumns(K8TDEF table, const std::vector<ColumnDefinition>& columns) {
     int32_t id = 0;
-    for (const ColumnSpec& c : columns) {
+    for (const ColumnDefinition& c : columns) {
       ASSERT_EQ(
           DB_DEFINECOLUMN(user_, table, c.name, c.type, c.width, c.decimals, c.defaultValue, ++id),
           1)

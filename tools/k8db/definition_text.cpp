@@ -80,8 +80,8 @@ std::optional<uint16_t> TableFormat(std::string_view words, std::string* error) 
   return static_cast<uint16_t>(data | index);
 }
 
-std::optional<ColumnSpec> ParseColumnSpec(std::string_view text, std::string* error) {
-  ColumnSpec spec;
+std::optional<ColumnDefinition> ParseColumnDefinition(std::string_view text, std::string* error) {
+  ColumnDefinition column;
   Split name = FirstWord(text);
   Split type = FirstWord(name.rest);
   auto typeCode = ColumnTypeWord(type.word);
@@ -90,31 +90,31 @@ std::optional<ColumnSpec> ParseColumnSpec(std::string_view text, std::string* er
              "character numeric date autokey memo logical binary";
     return std::nullopt;
   }
-  spec.name = name.word;
-  spec.type = *typeCode;
+  column.name = name.word;
+  column.type = *typeCode;
   Split next = FirstWord(type.rest);
   if (auto width = SmallNumber(next.word)) {
-    spec.width = *width;
+    column.width = *width;
     next = FirstWord(next.rest);
     if (auto decimals = SmallNumber(next.word)) {
-      spec.decimals = *decimals;
+      column.decimals = *decimals;
       next = FirstWord(next.rest);
     }
   }
   if (SameWord(next.word, "default")) {
-    spec.defaultValue = next.rest;
+    column.defaultValue = next.rest;
   } else if (!next.word.empty()) {
     *error = "unexpected \"" + next.word + "\" (NAME TYPE [WIDTH [DECIMALS]] [default VALUE])";
     return std::nullopt;
   }
-  return spec;
+  return column;
 }
 
-std::optional<ForeignKeySpec> ParseForeignKey(std::string_view text, std::string* error) {
+std::optional<ForeignKeyDefinition> ParseForeignKey(std::string_view text, std::string* error) {
   const std::string usage =
       "a foreign key is COLUMNS references PARENT [update cascade|default|restrict] "
       "[delete cascade|default|restrict] [nulls]";
-  ForeignKeySpec spec;
+  ForeignKeyDefinition key;
   // The column list may hold blanks ("A + B"): it runs up to the word "references".
   std::string columns;
   Split next = FirstWord(text);
@@ -127,13 +127,13 @@ std::optional<ForeignKeySpec> ParseForeignKey(std::string_view text, std::string
     *error = usage;
     return std::nullopt;
   }
-  spec.columns = columns;
-  spec.parent = parent.word;
+  key.columns = columns;
+  key.parent = parent.word;
   std::optional<uint16_t> update;
   std::optional<uint16_t> deletion;
   for (next = FirstWord(parent.rest); !next.word.empty(); next = FirstWord(next.rest)) {
     if (SameWord(next.word, "nulls")) {
-      spec.options |= K8FK_NullsAllowed;
+      key.options |= K8FK_NullsAllowed;
       continue;
     }
     bool isDelete = SameWord(next.word, "delete");
@@ -149,8 +149,8 @@ std::optional<ForeignKeySpec> ParseForeignKey(std::string_view text, std::string
     }
     (isDelete ? deletion : update) = bits;
   }
-  spec.options |= update.value_or(K8FK_UpdateRestrict) | deletion.value_or(K8FK_DeleteRestrict);
-  return spec;
+  key.options |= update.value_or(K8FK_UpdateRestrict) | deletion.value_or(K8FK_DeleteRestrict);
+  return key;
 }
 
 }  // namespace k8db_shell

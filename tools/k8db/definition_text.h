@@ -18,22 +18,22 @@ const char* ColumnTypeName(int type);
 std::optional<uint16_t> TableFormat(std::string_view words, std::string* error);
 
 // "COLUMN TYPE [WIDTH [DECIMALS]] [default VALUE]".
-struct ColumnSpec {
+struct ColumnDefinition {
   std::string name;
   K8ColumnType type = K8Column_Character;
   int16_t width = 0;
   int16_t decimals = 0;
   std::string defaultValue;
 };
-std::optional<ColumnSpec> ParseColumnSpec(std::string_view text, std::string* error);
+std::optional<ColumnDefinition> ParseColumnDefinition(std::string_view text, std::string* error);
 
 // "COLUMNS references PARENT [update cascade|default|restrict] [delete cascade|default|restrict]
 // [nulls]": a rule not given is restrict.
-struct ForeignKeySpec {
+struct ForeignKeyDefinition {
   std::string columns;
   std::string parent;
   uint16_t options = 0;
 };
-std::optional<ForeignKeySpec> ParseForeignKey(std::string_view text, std::string* error);
+std::optional<ForeignKeyDefinition> ParseForeignKey(std::string_view text, std::string* error);
 
 }  // namespace k8db_shell

@@ -529,13 +529,14 @@ bool Shell::DefineOnTable(const std::string& command, const std::string& argumen
   std::string error;
   k8db::Status done;
   if (command == ".column") {
-    auto spec = ParseColumnSpec(table.rest, &error);
-    if (!spec) return Fail(error);
-    done = defined->Column(spec->name, spec->type, spec->width, spec->decimals, spec->defaultValue);
+    auto column = ParseColumnDefinition(table.rest, &error);
+    if (!column) return Fail(error);
+    done = defined->Column(column->name, column->type, column->width, column->decimals,
+                           column->defaultValue);
   } else if (command == ".foreign") {
-    auto spec = ParseForeignKey(table.rest, &error);
-    if (!spec) return Fail(error);
-    done = defined->ForeignKey(spec->columns, spec->parent, spec->options);
+    auto key = ParseForeignKey(table.rest, &error);
+    if (!key) return Fail(error);
+    done = defined->ForeignKey(key->columns, key->parent, key->options);
   } else if (command == ".primary") {
     done = defined->PrimaryKey(table.rest);
   } else {
