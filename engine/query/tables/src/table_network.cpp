@@ -105,24 +105,14 @@ class WriterLock final : public FileCoordination {
   // Outside a transaction nothing would end the lock; every change there runs as one.
   bool BeginChange() override {
     if (!session_.transactionInProgress) return true;
-    bool fresh = false;
-    if (!UntilLocked(session_, locks_,
-                     [&] { return locks_.BeginTableChange(session_, table_, &fresh); })) {
-      return false;
-    }
-    return !fresh || TakeFilesAgain();
+    bool taken = false;
+    return TakeChangeLock(&taken);
   }
   // Inside a transaction the change's lock, held to its end; outside one a lock of its own for
   // the length of the memo write.
   bool BeginMemoWrite() override {
     if (session_.transactionInProgress) return BeginChange();
-    bool fresh = false;
-    if (!UntilLocked(session_, locks_,
-                     [&] { return locks_.BeginTableChange(session_, table_, &fresh); })) {
-      return false;
-    }
-    memoWriteHeld_ = true;
-    if (!fresh || TakeFilesAgain()) return true;
+    if (TakeChangeLock(&memoWriteHeld_)) return true;
     EndMemoWrite();
     return false;
   }
@@ -133,6 +123,16 @@ class WriterLock final : public FileCoordination {
   }
 
  private:
+  // The writer lock exclusive (*taken once granted), and the files taken again when it is new.
+  bool TakeChangeLock(bool* taken) {
+    bool fresh = false;
+    if (!UntilLocked(session_, locks_,
+                     [&] { return locks_.BeginTableChange(session_, table_, &fresh); })) {
+      return false;
+    }
+    *taken = true;
+    return !fresh || TakeFilesAgain();
+  }
   bool TakeFilesAgain() {
     file_.ForgetReadAhead();
     return TakeChangedFilesAgain(session_, file_);
